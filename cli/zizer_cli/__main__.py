@@ -1,7 +1,8 @@
 """`zizer` command: the pack's demos on the simulated casino.
 
-Each subcommand lives in a module of its own that provides `register(subparsers)`;
-the first one listed is the default when no subcommand is given.
+Each module named in COMMAND_MODULES provides `register(subparsers)`, which adds
+its subcommands; every subcommand sets `run` (a function of the parsed
+arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND.
 """
 
 import argparse
@@ -9,26 +10,26 @@ import importlib
 import sys
 
 COMMAND_MODULES: list[str] = []
+DEFAULT_COMMAND = ""
 
 
-def build_parser() -> tuple[argparse.ArgumentParser, list]:
+def build_parser() -> argparse.ArgumentParser:
     parser = argparse.ArgumentParser(prog="zizer", description=__doc__.splitlines()[0])
-    sub = parser.add_subparsers(dest="command")
-    commands = []
+    sub = parser.add_subparsers(dest="command", metavar="command")
     for name in COMMAND_MODULES:
-        module = importlib.import_module(f"zizer_cli.{name}")
-        commands.append(module.register(sub))
-    return parser, commands
+        importlib.import_module(f"zizer_cli.{name}").register(sub)
+    return parser
 
 
 def main(argv: list[str] | None = None) -> int:
-    argv = sys.argv[1:] if argv is None else argv
-    parser, commands = build_parser()
-    if not commands:
-        parser.error("no command is available")
-    if not argv or argv[0].startswith("-") and argv[0] not in ("-h", "--help"):
-        argv = [commands[0].prog.split()[-1], *argv]
+    argv = sys.argv[1:] if argv is None else list(argv)
+    parser = build_parser()
+    if DEFAULT_COMMAND and (not argv or argv[0].startswith("-") and argv[0] not in ("-h", "--help")):
+        argv.insert(0, DEFAULT_COMMAND)
     args = parser.parse_args(argv)
+    if not getattr(args, "run", None):
+        parser.print_help()
+        return 2
     return args.run(args) or 0
 
 

@@ -1,0 +1,22 @@
+# Writes OUTPUT, a C++ source that defines one std::string_view per payload
+# block, holding the block file's bytes unchanged.
+# Arguments: OUTPUT, and BLOCKS as a list of NAME=FILE pairs.
+set(source "// Generated from installer/payload by embed_payload.cmake; do not edit.\n")
+string(APPEND source "#include \"installer/payload.hpp\"\n\nnamespace zizer::installer::payload {\n")
+foreach(block IN LISTS BLOCKS)
+  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${block}")
+  set(name "${CMAKE_MATCH_1}")
+  set(file "${CMAKE_MATCH_2}")
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  if(hex_length EQUAL 0)
+    message(FATAL_ERROR "payload block ${file} is empty")
+  endif()
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND source "\nnamespace {\nconstexpr char ${name}Bytes[] = {${bytes}};\n}  // namespace\n")
+  string(APPEND source "constinit const std::string_view ${name}{${name}Bytes, sizeof ${name}Bytes};\n")
+endforeach()
+string(APPEND source "\n}  // namespace zizer::installer::payload\n")
+file(WRITE "${OUTPUT}.tmp" "${source}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

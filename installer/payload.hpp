@@ -1,0 +1,15 @@
+// The five blocks of the strategy's form, embedded byte for byte at build time
+// from the files in installer/payload.
+#pragma once
+
+#include <string_view>
+
+namespace zizer::installer::payload {
+
+extern const std::string_view kMenuEntry;        // code1, into index.html
+extern const std::string_view kSettingsForm;     // code2, into index.html
+extern const std::string_view kStartupCalls;     // code3, into scripts.js
+extern const std::string_view kFiveDoubleStreets;  // code4, into scripts.js
+extern const std::string_view kNineStreets;      // code5, into scripts.js
+
+}  // namespace zizer::installer::payload

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine for the pack: Debian packages, a CPython 3.12
+# virtual environment in .venv, the test tools, and the pack itself.
+# Usage: scripts/setup.sh   (idempotent; later runs only rebuild what changed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+DEBIAN_PACKAGES=()
+if [[ -f scripts/debian-packages.txt ]]; then
+  while read -r pkg; do [[ -n "$pkg" && "$pkg" != \#* ]] && DEBIAN_PACKAGES+=("$pkg"); done < scripts/debian-packages.txt
+fi
+
+missing=()
+for pkg in "${DEBIAN_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing Debian packages: ${missing[*]}"
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+find_python() {
+  for candidate in python3.12 "$HOME"/.pyenv/versions/3.12*/bin/python3.12 python3.13 python3; do
+    if command -v "$candidate" >/dev/null 2>&1 &&
+       "$candidate" -c 'import sys; sys.exit(sys.version_info < (3, 12))' 2>/dev/null; then
+      echo "$candidate"; return
+    fi
+  done
+  echo "setup: no CPython 3.12 or later found" >&2; exit 1
+}
+
+if [[ ! -x .venv/bin/python ]]; then
+  "$(find_python)" -m venv .venv
+fi
+.venv/bin/python -m pip install -q --upgrade pip
+.venv/bin/python -m pip install -q -r requirements-test.txt
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 .venv/bin/python -m pip install -q .
+echo "setup: $(.venv/bin/python --version) ready in .venv"

@@ -1,0 +1,6 @@
+target_sources(zizer_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp)
+if(TARGET Zizer_By_Ovellio)
+  target_sources(Zizer_By_Ovellio PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/geometry_py.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttons_py.cpp)
+endif()

@@ -1,0 +1,48 @@
+#include "strategy/table/geometry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zizer::geometry {
+namespace {
+
+TEST(Geometry, StreetsAndDoubleStreetsOfEveryResult) {
+  for (std::int64_t result = 1; result <= 36; ++result) {
+    const std::int64_t street = find_street(result);
+    EXPECT_EQ(street, (result - 1) / 3) << result;
+    for (std::int64_t d : find_double_streets(result)) {
+      // Double street d holds the numbers 3d-2 to 3d+3.
+      EXPECT_GE(result, 3 * d - 2) << result;
+      EXPECT_LE(result, 3 * d + 3) << result;
+    }
+    EXPECT_EQ(find_double_streets(result).size(), (result <= 3 || result >= 34) ? 1u : 2u);
+  }
+  EXPECT_EQ(find_street(0), -1);
+  EXPECT_EQ(find_double_streets(0), std::vector<std::int64_t>{-1});
+  EXPECT_EQ(find_street(-5), -2);  // floor arithmetic outside the wheel
+}
+
+TEST(Geometry, PowerAndRemainderStaysWithin64Bits) {
+  using Split = std::pair<std::int64_t, std::int64_t>;
+  EXPECT_EQ(power_and_remainder(0, 2), Split(0, -1));
+  EXPECT_EQ(power_and_remainder(1023, 2), Split(9, 511));
+  const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(power_and_remainder(max, 2).first, 62);
+  EXPECT_EQ(power_and_remainder(max, max).first, 1);
+  EXPECT_EQ(power_and_remainder(max, max).second, 0);
+}
+
+TEST(Geometry, FirstTwoDozensStopsAtTheSecondDistinctDozen) {
+  std::vector<int> dozens = {0, 3, 3, 1, 2, 2};
+  std::size_t read = 0;
+  auto next = [&]() -> std::optional<int> {
+    if (read == dozens.size()) return std::nullopt;
+    return dozens[read++];
+  };
+  EXPECT_EQ(first_two_dozens(next), std::make_pair(3, 1));
+  EXPECT_EQ(read, 4u);
+}
+
+}  // namespace
+}  // namespace zizer::geometry
