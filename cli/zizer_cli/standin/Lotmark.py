@@ -3,7 +3,7 @@
 `spin_wheel` is called millions of times by the simulator, so by default it is
 the `__next__` of a C-level iterator over blocks of random bytes (a Python frame
 runs once per block of a few thousand results, not per call). `configure`
-(called by `Rotavex.reset`) reseeds it, puts scripted results in front of the
+(called at every `Rotavex.reset`) reseeds it, puts scripted results in front of the
 draws or makes it log its calls; it rebinds `spin_wheel`, so look it up as
 `Lotmark.spin_wheel` at call time.
 """
@@ -42,4 +42,4 @@ def configure(seed=DEFAULT_SEED, results=None, log=False):
     spin_wheel = _logged(source.__next__) if log else source.__next__
 
 
-configure()
+HOST.on_reset(configure)

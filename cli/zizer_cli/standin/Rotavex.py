@@ -10,7 +10,8 @@ Usage (tests get this from the `host` and `clock` fixtures of tests/conftest.py)
     host.calls("click_on_six")         # [Call(module, name, args, kwargs), ...]
     host.balance                       # the casino's own balance, from the chips placed
 
-reset(**options) returns `host` (always the same object) in a fresh state:
+reset(**options), the same as host.reset, returns `host` (always the same object)
+in a fresh state:
     results=[...]       wheel results of the next spins, in order; then seeded draws.
                         Any value may be scripted: one that is not 0..36 wins nothing.
     seed=DEFAULT_SEED   seeds the table's draws and Lotmark.spin_wheel.
@@ -59,17 +60,13 @@ host.graphs (TrendView windows), host.saved_balances, host.saved_data, host.emai
 host.muted, host.section_length, host.pointer, host.clock (elapsed, sleeps()).
 """
 
-import Lotmark
 from calllog import Call, CallBudgetExceeded
 from casino import DEFAULT_SEED, HOST as host, OLD_WAY, PLAN, Settlement
 from clock import VirtualTimeLimit
+import Lotmark  # noqa: F401  (its draws follow every reset)
 
-
-def reset(*, seed=DEFAULT_SEED, lotmark_results=None, lotmark_log=False, **table):
-    """Puts the stand-in host in a fresh state (options above) and returns `host`."""
-    host.reset(seed=seed, **table)
-    Lotmark.configure(seed=seed, results=lotmark_results, log=lotmark_log)
-    return host
+# Puts the stand-in host in a fresh state (options above) and returns `host`.
+reset = host.reset
 
 
 class _MouseController:

@@ -81,16 +81,18 @@ class Casino:
         self.log = CallLog()
         self.clock = VirtualClock(self.log, START_TIME)
         self.graphs = []  # the Trend_View.TrendView windows, in creation order
+        self._reset_hooks = []
         self.reset()
 
     def reset(self, *, results=(), seed=DEFAULT_SEED, history=None,
               la_partage=table_data.LA_PARTAGE_TABLES, max_bets=None, base_units=None,
               plan=OLD_WAY, light_rounds=0, screen=(1920, 1080), balance=1000,
               max_calls=None, can_I_bet_answers=(), bet_time_closed_answers=(),
-              start_time=START_TIME, time_limit=None):
+              start_time=START_TIME, time_limit=None, lotmark_results=None, lotmark_log=False):
         """Starts afresh: empty log, new round 1, balance and answers as given.
 
         The log, the clock and this object stay the same objects across resets.
+        The wheel simulation (Lotmark) is reseeded with `seed` too.
         """
         if not (plan in (OLD_WAY, PLAN) or callable(plan)):
             raise ValueError(f"plan must be {OLD_WAY!r}, {PLAN!r} or a callable, got {plan!r}")
@@ -120,7 +122,15 @@ class Casino:
         self.muted = False
         self.section_length = None
         self.pointer = None
+        self._wheel_simulation = (seed, lotmark_results, lotmark_log)
+        for hook in self._reset_hooks:
+            hook(*self._wheel_simulation)
         return self
+
+    def on_reset(self, hook):
+        """Calls hook(seed, lotmark_results, lotmark_log) now and after every reset."""
+        self._reset_hooks.append(hook)
+        hook(*self._wheel_simulation)
 
     # Views for tests.
 
