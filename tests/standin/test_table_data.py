@@ -4,13 +4,12 @@ import pytest
 
 import Rotavex
 
-TABLES = [("Stake_us", "StakeUs Roulette"), ("BCGame", "Immersive Roulette"),
-          ("Coral", "French Roulette Gold")]
+TABLES = list(Rotavex.CASINO_TABLES.items())
 
 
 @pytest.mark.parametrize("casino, table", TABLES)
 def test_default_tables_have_ascending_chips_and_maxima_for_every_bet(host, casino, table):
-    chips = Rotavex.get_base_units(casino, table, "USD")
+    chips = Rotavex.get_base_units(casino, table, Rotavex.CURRENCY)
     assert chips == sorted(chips) and chips[0] > 0
     maxima = Rotavex.max_bets(casino, table)
     assert len(maxima) >= 5 and maxima[0] / 3 >= chips[0]

@@ -41,6 +41,11 @@ in a fresh state:
     lotmark_results=None, lotmark_log=False   scripted Lotmark.spin_wheel results (then
                         seeded draws); log its calls (off: it must stay fast).
 
+Tables: CASINO_TABLES maps the casinos the strategy knows to a table ("Stake_us":
+"StakeUs Roulette" with chips below 0.1, "BCGame": "Immersive Roulette", "Coral":
+"French Roulette Gold", the La Partage table); CURRENCY is "USD". Other table names
+get default chips and maxima; the currency does not change the chips.
+
 Rounds: can_I_bet is True while a round is open (always, unless scripted);
 bet_time_closed closes betting, spins, settles the layout, puts the result in front
 of the history, opens the next round and answers True. So the result turn of a pass
@@ -63,6 +68,7 @@ host.muted, host.section_length, host.pointer, host.clock (elapsed, sleeps()).
 from calllog import Call, CallBudgetExceeded
 from casino import DEFAULT_SEED, HOST as host, OLD_WAY, PLAN, Settlement
 from clock import VirtualTimeLimit
+from table_data import CASINO_TABLES, CURRENCY
 import Lotmark  # noqa: F401  (its draws follow every reset)
 
 # Puts the stand-in host in a fresh state (options above) and returns `host`.

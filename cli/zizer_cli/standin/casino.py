@@ -84,10 +84,10 @@ class Casino:
         self._reset_hooks = []
         self.reset()
 
-    def reset(self, *, results=(), seed=DEFAULT_SEED, history=None,
+    def reset(self, *, results=None, seed=DEFAULT_SEED, history=None,
               la_partage=table_data.LA_PARTAGE_TABLES, max_bets=None, base_units=None,
               plan=OLD_WAY, light_rounds=0, screen=(1920, 1080), balance=1000,
-              max_calls=None, can_I_bet_answers=(), bet_time_closed_answers=(),
+              max_calls=None, can_I_bet_answers=None, bet_time_closed_answers=None,
               start_time=START_TIME, time_limit=None, lotmark_results=None, lotmark_log=False):
         """Starts afresh: empty log, new round 1, balance and answers as given.
 
@@ -96,6 +96,9 @@ class Casino:
         """
         if not (plan in (OLD_WAY, PLAN) or callable(plan)):
             raise ValueError(f"plan must be {OLD_WAY!r}, {PLAN!r} or a callable, got {plan!r}")
+        self._balance = roulette.money(balance)
+        self._screen = Size(*screen)
+        self._light_left = operator.index(light_rounds)
         self.log.entries.clear()
         self.log.max_calls = max_calls
         self.clock.restart(start_time, time_limit)
@@ -103,16 +106,13 @@ class Casino:
         self._rng = random.Random(seed)
         self._history = deque(self._draws(HISTORY_LENGTH) if history is None
                               else _as_list(history, "history"))
-        self._script = deque(_as_list(results, "results"))
+        self._script = deque(() if results is None else _as_list(results, "results"))
         self._la_partage = _as_list(la_partage, "la_partage")
         self._max_bets = None if max_bets is None else _as_list(max_bets, "max_bets")
         self._base_units = None if base_units is None else _as_list(base_units, "base_units")
         self._plan = plan
-        self._light_left = operator.index(light_rounds)
-        self._screen = Size(*screen)
-        self._balance = roulette.money(balance)
-        self._can_bet_answers = deque(can_I_bet_answers)
-        self._closed_answers = deque(bet_time_closed_answers)
+        self._can_bet_answers = deque(can_I_bet_answers or ())
+        self._closed_answers = deque(bet_time_closed_answers or ())
         self._layout = {}    # spot -> Fraction stake, this round
         self._previous = {}  # the layout of the last settled spin
         self._chip = None    # (host value, Fraction) of the selected chip
