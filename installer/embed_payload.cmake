@@ -1,6 +1,7 @@
 # Writes OUTPUT, a C++ source that defines one std::string_view per payload
 # block, holding the block file's bytes unchanged.
-# Arguments: OUTPUT, and BLOCKS as a list of NAME=FILE pairs.
+# Arguments: OUTPUT, and BLOCKS as NAME=FILE pairs separated by "|".
+string(REPLACE "|" ";" BLOCKS "${BLOCKS}")
 set(source "// Generated from installer/payload by embed_payload.cmake; do not edit.\n")
 string(APPEND source "#include \"installer/payload.hpp\"\n\nnamespace zizer::installer::payload {\n")
 foreach(block IN LISTS BLOCKS)

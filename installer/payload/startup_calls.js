@@ -1,0 +1,3 @@
+
+toggleFiveDSOVOptions();
+toggleNineSOVOptions();

@@ -1,0 +1,23 @@
+// Reading and replacing a host file through the runtime's own text files
+// (its default encoding, its newline translation, its error messages).
+#pragma once
+
+#include <nanobind/nanobind.h>
+
+#include <string_view>
+
+namespace zizer::installer::py {
+
+namespace nb = nanobind;
+
+// The whole content of the file, as open(path, 'r').read() gives it.
+nb::str read_text(nb::handle path);
+
+// Replaces the file's content by `text` (UTF-8), written in text mode. The
+// new content goes to a temporary file beside the file (beside the target of
+// a symbolic link), which then takes the file's place with its permission
+// bits; on any error, an interruption included, the temporary file is
+// removed and the file keeps its old content byte for byte.
+void replace_text(nb::handle path, std::string_view text);
+
+}  // namespace zizer::installer::py
