@@ -3,6 +3,7 @@
 import pytest
 
 import Rotavex
+import table_data
 
 TABLES = list(Rotavex.CASINO_TABLES.items())
 
@@ -20,6 +21,13 @@ def test_one_table_has_fine_chips_and_the_others_do_not(host):
     assert smallest == {"StakeUs Roulette": 0.01, "Immersive Roulette": 0.1,
                         "French Roulette Gold": 0.1}
     assert Rotavex.la_partage_tables() == ["French Roulette Gold"]
+
+
+@pytest.mark.parametrize("table", ["Pragmatic Roulette Classic", None, ["unhashable"]])
+def test_other_tables_get_the_default_data(host, table):
+    chips, maxima = table_data.DEFAULT_TABLE
+    assert Rotavex.get_base_units("Shuffle", table, "EUR") == list(chips)
+    assert Rotavex.max_bets("Shuffle", table) == list(maxima)
 
 
 def test_configured_table_data_applies_to_every_table(host):

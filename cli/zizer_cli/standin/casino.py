@@ -322,7 +322,8 @@ class Casino:
     # Internals.
 
     def _table(self, table):
-        return table_data.TABLES.get(table, table_data.DEFAULT_TABLE)
+        known = table_data.TABLES.get(table) if isinstance(table, str) else None
+        return known or table_data.DEFAULT_TABLE
 
     def _chips(self, table):
         return list(self._table(table)[0] if self._base_units is None else self._base_units)
