@@ -4,6 +4,8 @@
 
 #include <nanobind/nanobind.h>
 
+#include <type_traits>
+
 #include "strategy/common/money.hpp"
 
 namespace zizer::py {
@@ -53,11 +55,28 @@ void check_signals();
 
 namespace zizer::py {
 
+namespace detail {
+// Every parameter takes any value, None included.
+template <typename Extra>
+auto accepting_none(const Extra& extra) {
+  return extra;
+}
+template <uint32_t Flags, bool Locked>
+auto accepting_none(const nb::arg_t<Flags, Locked>& arg) {
+  return arg.none();
+}
+template <uint32_t Flags, bool Locked>
+auto accepting_none(const nb::arg_v_t<Flags, Locked>& arg) {
+  constexpr uint32_t kFlags = Flags | nb::detail::cast_flags::accepts_none;
+  return nb::arg_v_t<kFlags, Locked>(arg, nb::object(arg.value));
+}
+}  // namespace detail
+
 // Publishes `function` as the module operation `name` and records it as the
-// module's own.
+// module's own. Its named parameters accept None like any other value.
 template <typename Function, typename... Extra>
 void publish(nb::module_& m, const char* name, Function&& function, const Extra&... extra) {
-  m.def(name, std::forward<Function>(function), extra...);
+  m.def(name, std::forward<Function>(function), detail::accepting_none(extra)...);
   remember_operation(name);
 }
 
