@@ -41,6 +41,11 @@ ZIZER_MODULE(Zizer_By_Ovellio, m) {
   // In the order of the table of operations.
   zizer::py::bind_settings(m);
   zizer::py::bind_street_geometry(m);
+  zizer::py::bind_selection(m);
+  zizer::py::bind_five_double_streets(m);
+  zizer::py::bind_nine_streets(m);
   zizer::py::bind_history_geometry(m);
   zizer::py::bind_buttons(m);
+  zizer::py::bind_session(m);
+  zizer::py::bind_simulation(m);
 }

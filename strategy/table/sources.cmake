@@ -4,3 +4,5 @@ if(TARGET Zizer_By_Ovellio)
     ${CMAKE_CURRENT_LIST_DIR}/geometry_py.cpp
     ${CMAKE_CURRENT_LIST_DIR}/buttons_py.cpp)
 endif()
+# Street and double-street selection.
+include(${CMAKE_CURRENT_LIST_DIR}/selection.cmake)
