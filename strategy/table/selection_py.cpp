@@ -1,8 +1,269 @@
-// bet_on_double_streets and bet_on_streets (being built).
+// bet_on_double_streets and bet_on_streets. Settings texts are compared with
+// the runtime's ==; street labels are read with the bound `re`; Slut's spin
+// goes through the runtime's arithmetic and list indexing, so any value
+// answers or fails as the runtime makes it.
+#include "strategy/table/selection_py.hpp"
+
+#include <optional>
+
+#include "strategy/frame/host_py.hpp"
 #include "strategy/frame/operations.hpp"
 
 namespace zizer::py {
 
-void bind_selection(nanobind::module_&) {}
+namespace {
+
+namespace sel = zizer::selection;
+
+constexpr int kDisjoint[] = {1, 3, 5, 7, 9, 11};
+// Street indexes beyond this bound are all far outside the layout; the
+// arithmetic on them stays inside 64 bits.
+constexpr sel::StreetIndex kFar = sel::StreetIndex(1) << 62;
+
+nb::object binary(PyObject* (*op)(PyObject*, PyObject*), nb::handle a, nb::handle b) {
+  PyObject* result = op(a.ptr(), b.ptr());
+  if (!result) raise_pending();
+  return nb::steal(result);
+}
+
+// int(re.search(r"\d+", label).group()): the label's first run of digits.
+nb::object label_number(nb::handle label) {
+  nb::object match = bound("re").attr("search")(nb::str("\\d+"), label);
+  return to_int(match.attr("group")());
+}
+
+struct ReadIndex {
+  nb::object number;      // the label's number, exactly
+  sel::StreetIndex index;  // number - 1, clamped to +-kFar
+  bool clamped;
+};
+
+ReadIndex street_index(nb::handle label) {
+  nb::object number = label_number(label);
+  int overflow = 0;
+  long long n = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+  if (n == -1 && PyErr_Occurred()) raise_pending();
+  if (overflow == 0 && n > -kFar && n <= kFar) return {number, n - 1, false};
+  const bool above = overflow > 0 || (overflow == 0 && n > 0);
+  return {number, above ? kFar : -kFar, true};
+}
+
+std::optional<sel::Variant> variant_of(nb::handle option) {
+  if (equals(option, nb::str("DIZ Five Double Streets Plague"))) return sel::Variant::plague;
+  if (equals(option, nb::str("DIZ Five Double Streets GP"))) return sel::Variant::gp;
+  if (equals(option, nb::str("DIZ Five Double Streets Slut"))) return sel::Variant::slut;
+  return std::nullopt;
+}
+
+sel::Setup french_when_named(nb::handle setup) {
+  return equals(setup, nb::str("French Setup")) ? sel::Setup::french : sel::Setup::other;
+}
+
+sel::Setup regular_when_named(nb::handle setup) {
+  return compare(setup, nb::str("Regular Setup"), Py_NE) ? sel::Setup::other
+                                                          : sel::Setup::regular;
+}
+
+sel::Positions gp(nb::handle first_street, nb::handle second_street, nb::handle setup) {
+  ReadIndex street1 = street_index(first_street);
+  ReadIndex street2 = street_index(second_street);
+  if (street1.clamped || street2.clamped) {
+    // Clamping keeps every test on the indexes but one: whether the second
+    // street directly follows the first. Put that back from the exact numbers.
+    const bool follows =
+        equals(binary(PyNumber_Subtract, street2.number, street1.number), nb::int_(1));
+    ReadIndex& moved = street2.clamped ? street2 : street1;
+    if (follows) {
+      street2.index = street1.index + 1;
+    } else if (street2.index == street1.index + 1) {
+      moved.index += moved.index > 0 ? 1 : -1;
+    }
+  }
+  return sel::gp(street1.index, street2.index, french_when_named(setup));
+}
+
+// The counter Slut leaves its double street open for: six[(spin - 1) % 6]
+// under the runtime's rules, as the equivalent counter 1 to 6.
+std::int64_t slut_counter(nb::handle spin) {
+  nb::list six;
+  for (int d : kDisjoint) six.append(d);
+  nb::object offset = binary(PyNumber_Remainder, binary(PyNumber_Subtract, spin, nb::int_(1)),
+                             nb::int_(6));
+  PyObject* open = PyObject_GetItem(six.ptr(), offset.ptr());
+  if (!open) raise_pending();
+  const long open_street = PyLong_AsLong(open);
+  Py_DECREF(open);
+  return (open_street + 1) / 2;
+}
+
+// find_double_streets(result) and, for two, find_street(result)'s parity,
+// through the module: the disjoint double street holding the result.
+int disjoint_double_street(int result) {
+  nb::object double_streets = bound("find_double_streets");
+  nb::object street = bound("find_street");
+  if (is_own_operation("find_double_streets", double_streets) &&
+      is_own_operation("find_street", street))
+    return sel::disjoint_double_street(result);
+  nb::object holding = double_streets(result);
+  nb::object open;
+  if (nb::len(holding) == 1) {
+    open = holding[0];
+  } else {
+    nb::object parity = binary(PyNumber_Remainder, street(result), nb::int_(2));
+    open = equals(parity, nb::int_(0)) ? holding[1] : holding[0];
+  }
+  for (int d : kDisjoint)
+    if (equals(nb::int_(d), open)) return d;
+  throw nb::value_error("list.remove(x): x not in list");
+}
+
+nb::object position_value(const sel::Position& position) {
+  switch (position.kind) {
+    case sel::Position::Kind::low:
+      return nb::str("Low");
+    case sel::Position::Kind::high:
+      return nb::str("High");
+    case sel::Position::Kind::double_street:
+      break;
+  }
+  return nb::int_(position.double_street);
+}
+
+sel::Positions double_streets_native(nb::handle casino, nb::handle table, nb::handle spin,
+                                     nb::handle first_street, nb::handle second_street,
+                                     nb::handle setup, nb::handle option) {
+  const std::optional<sel::Variant> variant = variant_of(option);
+  if (variant == sel::Variant::plague) {
+    PyTableHost host(casino, table);
+    PyPlatform platform;
+    return sel::plague(host, platform, regular_when_named(setup), &disjoint_double_street);
+  }
+  if (variant == sel::Variant::gp) return gp(first_street, second_street, setup);
+  if (variant == sel::Variant::slut) return sel::slut(slut_counter(spin), french_when_named(setup));
+  PyErr_Format(PyExc_ValueError,
+               "option %R is none of \"DIZ Five Double Streets GP\", \"DIZ Five Double "
+               "Streets Slut\" and \"DIZ Five Double Streets Plague\"",
+               option.ptr());
+  raise_pending();
+}
+
+nb::list bet_on_double_streets(nb::handle casino, nb::handle table, nb::handle spin,
+                               nb::handle first_street, nb::handle second_street,
+                               nb::handle setup, nb::handle option) {
+  nb::list positions;
+  for (const sel::Position& position : double_streets_native(
+           casino, table, spin, first_street, second_street, setup, option))
+    positions.append(position_value(position));
+  return positions;
+}
+
+std::vector<int> streets_native(nb::handle streets_group, nb::handle first_street,
+                                nb::handle second_street, nb::handle third_street,
+                                nb::handle prog, nb::handle first_street_after_change,
+                                nb::handle second_street_after_change,
+                                nb::handle third_street_after_change) {
+  sel::OpenLabels labels = sel::OpenLabels::first;
+  if (compare(prog, nb::int_(0), Py_NE)) {
+    const int group = equals(streets_group, nb::int_(1))   ? 1
+                      : equals(streets_group, nb::int_(2)) ? 2
+                                                           : 0;
+    labels = sel::open_labels(true, group);
+  }
+  auto without = [](nb::handle a, nb::handle b, nb::handle c) {
+    // All three labels are read before any street is taken out.
+    const sel::StreetIndex first = street_index(a).index;
+    const sel::StreetIndex second = street_index(b).index;
+    const sel::StreetIndex third = street_index(c).index;
+    return sel::streets_without({first, second, third});
+  };
+  switch (labels) {
+    case sel::OpenLabels::first:
+      return without(first_street, second_street, third_street);
+    case sel::OpenLabels::after_change:
+      return without(first_street_after_change, second_street_after_change,
+                     third_street_after_change);
+    case sel::OpenLabels::none:
+      break;
+  }
+  return sel::all_streets();
+}
+
+nb::list bet_on_streets(nb::handle streets_group, nb::handle first_street,
+                        nb::handle second_street, nb::handle third_street, nb::handle prog,
+                        nb::handle first_street_after_change,
+                        nb::handle second_street_after_change,
+                        nb::handle third_street_after_change) {
+  nb::list streets;
+  for (int street : streets_native(streets_group, first_street, second_street, third_street,
+                                   prog, first_street_after_change, second_street_after_change,
+                                   third_street_after_change))
+    streets.append(street);
+  return streets;
+}
+
+// The value among first..last that `item` equals, or a ValueError naming the
+// operation that answered it.
+int answered_number(nb::handle item, int first, int last, const char* operation) {
+  for (int value = first; value <= last; ++value)
+    if (equals(item, nb::int_(value))) return value;
+  PyErr_Format(PyExc_ValueError, "%s answered %R, which is not a number %d to %d", operation,
+               item.ptr(), first, last);
+  raise_pending();
+}
+
+}  // namespace
+
+sel::Positions double_streets_by_name(nb::handle casino, nb::handle table, nb::handle spin,
+                                      nb::handle first_street, nb::handle second_street,
+                                      nb::handle setup, nb::handle option) {
+  nb::object function = bound("bet_on_double_streets");
+  if (is_own_operation("bet_on_double_streets", function))
+    return double_streets_native(casino, table, spin, first_street, second_street, setup,
+                                 option);
+  sel::Positions positions;
+  for (nb::handle item :
+       function(casino, table, spin, first_street, second_street, setup, option)) {
+    if (equals(item, nb::str("Low"))) {
+      positions.push_back(sel::Position::low());
+    } else if (equals(item, nb::str("High"))) {
+      positions.push_back(sel::Position::high());
+    } else {
+      positions.push_back(
+          sel::Position::street_pair(answered_number(item, 1, 11, "bet_on_double_streets")));
+    }
+  }
+  return positions;
+}
+
+std::vector<int> streets_by_name(nb::handle streets_group, nb::handle first_street,
+                                 nb::handle second_street, nb::handle third_street,
+                                 nb::handle prog, nb::handle first_street_after_change,
+                                 nb::handle second_street_after_change,
+                                 nb::handle third_street_after_change) {
+  nb::object function = bound("bet_on_streets");
+  if (is_own_operation("bet_on_streets", function))
+    return streets_native(streets_group, first_street, second_street, third_street, prog,
+                          first_street_after_change, second_street_after_change,
+                          third_street_after_change);
+  std::vector<int> streets;
+  for (nb::handle item : function(streets_group, first_street, second_street, third_street,
+                                  prog, first_street_after_change, second_street_after_change,
+                                  third_street_after_change))
+    streets.push_back(answered_number(item, 0, 11, "bet_on_streets"));
+  return streets;
+}
+
+void bind_selection(nb::module_& m) {
+  using namespace nb::literals;
+  publish(m, "bet_on_double_streets", &bet_on_double_streets, "casino"_a, "table"_a, "spin"_a,
+          "first_street"_a, "second_street"_a, "setup"_a, "option"_a,
+          "The positions the five-double-street engine covers this spin: double streets 1 "
+          "to 11, with \"Low\" first or \"High\" last in the French setup.");
+  publish(m, "bet_on_streets", &bet_on_streets, "streets_group"_a, "first_street"_a,
+          "second_street"_a, "third_street"_a, "prog"_a, "first_street_after_change"_a,
+          "second_street_after_change"_a, "third_street_after_change"_a,
+          "The street indexes (0 to 11) the nine-street engine bets on: all but the three "
+          "its streets group leaves open.");
+}
 
 }  // namespace zizer::py
