@@ -1,8 +1,90 @@
-// DIZ_Five_Double_Streets (being built).
+// DIZ_Five_Double_Streets: the engine's settings read from the settings
+// mapping, its selection and hit test reached by name, the shared run.
+#include "strategy/engines/engine_py.hpp"
+#include "strategy/engines/five_double_streets.hpp"
 #include "strategy/frame/operations.hpp"
+#include "strategy/session/settings.hpp"
+#include "strategy/table/geometry.hpp"
 
 namespace zizer::py {
 
-void bind_five_double_streets(nanobind::module_&) {}
+namespace {
+
+namespace st = zizer::settings;
+using engines::DoubleStreetPosition;
+using engines::DoubleStreetPositions;
+
+constexpr const char* kGP = "DIZ Five Double Streets GP";
+constexpr const char* kSlut = "DIZ Five Double Streets Slut";
+
+// The settings the engine reads, in the order it reads them.
+struct Settings {
+  nb::object option, setup, first_street, second_street;
+  std::array<long long, engines::kMultipliers> multipliers;
+  nb::object mode;
+
+  explicit Settings(nb::handle data)
+      : option(setting(data, st::option_5DS)),
+        setup(setting(data, st::setup_5DS)),
+        first_street(setting(data, st::first_street_5DS)),
+        second_street(setting(data, st::second_street_5DS)),
+        multipliers(read_multipliers(data, st::prog_1_5DS)),
+        mode(setting(data, st::mode_5DS)) {}
+};
+
+// One position of the selection's answer: "Low", "High" or a double street.
+DoubleStreetPosition to_position(nb::handle value) {
+  using Kind = DoubleStreetPosition::Kind;
+  if (equals(value, nb::str("Low"))) return {Kind::low};
+  if (equals(value, nb::str("High"))) return {Kind::high};
+  return {Kind::double_street, to_index(value)};
+}
+
+DoubleStreetPositions to_positions(nb::handle answer) {
+  DoubleStreetPositions positions;
+  for (nb::handle value : answer) positions.push_back(to_position(value));
+  return positions;
+}
+
+std::vector<long long> double_streets_of(int result) {
+  nb::object function = bound("find_double_streets");
+  std::vector<long long> streets;
+  if (is_own_operation("find_double_streets", function) &&
+      is_own_operation("find_street", bound("find_street"))) {
+    for (std::int64_t d : geometry::find_double_streets(result)) streets.push_back(d);
+    return streets;
+  }
+  for (nb::handle d : function(result)) streets.push_back(to_index(d));
+  return streets;
+}
+
+nb::tuple five_double_streets(const EngineCall& call) {
+  Settings settings(call.data);
+  engines::RecoveryStart start = recovery_start(
+      call, equals(settings.mode, nb::str("Conservative")), settings.multipliers);
+  engines::FiveDoubleStreetsOptions options;
+  options.repeat_after_partial_win = equals(settings.option, nb::str(kGP));
+  options.repeat_after_loss = !equals(settings.option, nb::str(kSlut));
+  options.stake_us = start.stake_us;
+
+  auto select = [&](long long run_spin) {
+    return to_positions(bound("bet_on_double_streets")(
+        call.casino, call.table, run_spin, settings.first_street, settings.second_street,
+        settings.setup, settings.option));
+  };
+  EngineTable table(call);
+  engines::FiveDoubleStreets rules(options, select, &double_streets_of, table.host(),
+                                   table.platform());
+  return table.run(start, rules);
+}
+
+}  // namespace
+
+void bind_five_double_streets(nb::module_& m) {
+  publish_engine(m, "DIZ_Five_Double_Streets", &five_double_streets,
+                 "The five-double-street recovery engine: plays spins until the goal is "
+                 "reached or it must stop; returns (spin, spins, balance, balances, results, "
+                 "cont).");
+}
 
 }  // namespace zizer::py

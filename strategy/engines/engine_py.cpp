@@ -1,0 +1,141 @@
+#include "strategy/engines/engine_py.hpp"
+
+#include <cmath>
+
+#include "strategy/table/geometry.hpp"
+
+namespace zizer::py {
+
+namespace {
+
+constexpr long long kDefaultMultiplier = 2;
+constexpr const char* kGraphLabel = "Zizer By Ovellio";
+
+}  // namespace
+
+void publish_engine(nb::module_& m, const char* name, EngineFunction run, const char* doc) {
+  using namespace nb::literals;
+  publish(
+      m, name,
+      [run](nb::handle casino, nb::handle table, nb::handle currency, nb::handle base_unit,
+            nb::handle initial_balance, nb::handle goal, nb::handle max_loss, nb::handle version,
+            nb::handle spin, nb::handle spins, nb::handle balances, nb::handle data,
+            nb::handle results, nb::handle trend_view, nb::handle live_stats) {
+        EngineCall call{nb::borrow(casino),     nb::borrow(table),     nb::borrow(currency),
+                        nb::borrow(base_unit),  nb::borrow(initial_balance),
+                        nb::borrow(goal),       nb::borrow(max_loss),  nb::borrow(version),
+                        nb::borrow(spin),       nb::borrow(spins),     nb::borrow(balances),
+                        nb::borrow(data),       nb::borrow(results),   nb::borrow(trend_view),
+                        nb::borrow(live_stats)};
+        return run(call);
+      },
+      "casino"_a, "table"_a, "currency"_a, "base_unit"_a, "initial_balance"_a, "goal"_a,
+      "max_loss"_a, "version"_a, "spin"_a, "spins"_a, "balances"_a, "data"_a, "results"_a,
+      "trend_view"_a, "liveStats"_a, doc);
+}
+
+nb::object setting(nb::handle data, std::size_t index) {
+  return bound("process_data")(data)[nb::int_(index)];
+}
+
+bool is_blank(nb::handle value) {
+  return equals(value, nb::bool_(false)) || equals(value, nb::str(" ")) ||
+         equals(value, nb::str("")) || equals(value, nb::none());
+}
+
+long long to_exact_int(nb::handle value, const char* what) {
+  nb::object whole = to_int(value);
+  int overflow = 0;
+  long long number = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
+  if (number == -1 && PyErr_Occurred()) raise_pending();
+  if (overflow != 0 || std::fabs(double(number)) >= Money::kMaxExactInteger) {
+    PyErr_Format(PyExc_OverflowError, "%s of %R is too large: its size must stay below 2**53",
+                 what, value.ptr());
+    raise_pending();
+  }
+  return number;
+}
+
+std::array<long long, engines::kMultipliers> read_multipliers(nb::handle data,
+                                                              std::size_t first) {
+  std::array<long long, engines::kMultipliers> multipliers{};
+  for (std::size_t k = 0; k < multipliers.size(); ++k)
+    multipliers[k] = is_blank(setting(data, first + k))
+                         ? kDefaultMultiplier
+                         : to_exact_int(setting(data, first + k), "a progression multiplier");
+  return multipliers;
+}
+
+engines::RecoveryStart recovery_start(
+    const EngineCall& call, bool conservative,
+    const std::array<long long, engines::kMultipliers>& multipliers) {
+  engines::RecoveryStart start;
+  start.base_unit = to_money(call.base_unit, "base_unit");
+  start.initial_balance = to_money(call.initial_balance, "initial_balance");
+  start.goal = to_money(call.goal, "goal");
+  start.max_loss = to_money(call.max_loss, "max_loss");
+  start.spin = to_index(call.spin);
+  start.stake_us = equals(call.casino, nb::str("Stake_us"));
+  start.live_stats = truth(call.live_stats);
+  start.conservative = conservative;
+  start.multipliers = multipliers;
+  return start;
+}
+
+engines::PowerSplit split_power(long long multiplier) {
+  nb::object function = bound("power_and_remainder");
+  if (is_own_operation("power_and_remainder", function)) {
+    if (multiplier < 0)
+      throw nb::value_error("Number must be non-negative and base must be greater than 1.");
+    auto [exponent, remainder] = geometry::power_and_remainder(multiplier, 2);
+    return {exponent, remainder == 0};
+  }
+  // exponent, remainder = power_and_remainder(m)
+  nb::object answer = function(multiplier);
+  nb::object pair = nb::steal(PySequence_Tuple(answer.ptr()));
+  if (!pair.is_valid()) raise_pending();
+  if (nb::len(pair) != 2) {
+    PyErr_Format(PyExc_ValueError, "power_and_remainder answered %R, not a pair", answer.ptr());
+    raise_pending();
+  }
+  bool exact = equals(pair[1], nb::int_(0));
+  return {exact ? to_index(pair[0]) : 0, exact};
+}
+
+// The driver's lists and the live graph.
+class EngineTable::Record final : public engines::RecoveryRecord {
+ public:
+  Record(const EngineCall& call, const PyTableHost& host) : call_(call), host_(host) {}
+
+  void record_balance(long long spin, Money balance) override {
+    append(call_.spins, nb::int_(spin));
+    append(call_.balances, from_money(balance));
+  }
+
+  void show(Money bet_amount) override {
+    call_.trend_view.attr("update_graph")(kGraphLabel, call_.spins, call_.balances,
+                                          from_money(bet_amount));
+    call_.trend_view.attr("keep_alive")();
+  }
+
+  void record_result(int) override { append(call_.results, host_.last_result()); }
+
+ private:
+  static void append(nb::handle list, nb::handle value) { list.attr("append")(value); }
+
+  const EngineCall& call_;
+  const PyTableHost& host_;
+};
+
+EngineTable::EngineTable(const EngineCall& call)
+    : call_(call), host_(call.casino, call.table, call.currency, call.version) {}
+
+nb::tuple EngineTable::run(const engines::RecoveryStart& start, engines::EngineRules& rules) {
+  Record record(call_, host_);
+  engines::RecoveryTable table{host_, platform_, record, &split_power};
+  engines::RecoveryOutcome outcome = engines::run_recovery(start, rules, table);
+  return nb::make_tuple(outcome.spin, call_.spins, from_money(outcome.balance), call_.balances,
+                        call_.results, outcome.cont);
+}
+
+}  // namespace zizer::py

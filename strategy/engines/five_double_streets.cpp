@@ -1,0 +1,80 @@
+#include "strategy/engines/five_double_streets.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace zizer::engines {
+
+namespace {
+
+constexpr double kChipPause = 0.1;
+constexpr long long kHalfUnits = 3;  // an even-money half stands for three double streets
+
+using Kind = DoubleStreetPosition::Kind;
+
+}  // namespace
+
+FiveDoubleStreets::FiveDoubleStreets(const FiveDoubleStreetsOptions& options,
+                                     DoubleStreetSelection select,
+                                     DoubleStreetsOf double_streets_of, TableHost& host,
+                                     Platform& platform)
+    : options_(options),
+      select_(std::move(select)),
+      double_streets_of_(std::move(double_streets_of)),
+      host_(host),
+      platform_(platform) {}
+
+void FiveDoubleStreets::choose(const RecoveryState& state) {
+  positions_ = select_(state.run_spin);
+}
+
+void FiveDoubleStreets::place(long long count) {
+  for (const DoubleStreetPosition& position : positions_) {
+    long long clicks = position.kind == Kind::double_street ? count : kHalfUnits * count;
+    for (long long i = 0; i < clicks; ++i) {
+      switch (position.kind) {
+        case Kind::low:
+          host_.click_on(EvenChance::first_half);
+          break;
+        case Kind::high:
+          host_.click_on(EvenChance::second_half);
+          break;
+        case Kind::double_street:
+          host_.click_on_six(int(position.number));
+          break;
+      }
+      platform_.sleep(kChipPause);
+    }
+  }
+}
+
+PressPauses FiveDoubleStreets::press_pauses(FreshPlacement placement) const {
+  if (!options_.stake_us) return {0, 0.2};
+  if (placement == FreshPlacement::first) return {0.5, 0.5};
+  return {0, 0.5};
+}
+
+bool FiveDoubleStreets::covers(Kind kind, long long number) const {
+  return std::find(positions_.begin(), positions_.end(), DoubleStreetPosition{kind, number}) !=
+         positions_.end();
+}
+
+bool FiveDoubleStreets::is_hit(int result) {
+  std::vector<long long> holding = double_streets_of_(result);
+  if (holding.empty()) throw std::out_of_range("find_double_streets answered an empty list");
+  if (covers(Kind::double_street, holding[0])) return true;
+  if (holding.size() > 1 && covers(Kind::double_street, holding[1])) return true;
+  if (covers(Kind::low) && 1 <= result && result <= 18) return true;
+  return covers(Kind::high) && result > 18;
+}
+
+Money FiveDoubleStreets::refund(int result, const RecoveryState& state) {
+  // La Partage: a zero returns half of the even-money stake, booked as one
+  // and a half units.
+  if (host_.is_la_partage_table() && (covers(Kind::low) || covers(Kind::high)) && result == 0)
+    return (Money::real(1.5) * state.bet_amount / Money::integer(kShape.spots)).rounded(2);
+  return Money::integer(0);
+}
+
+}  // namespace zizer::engines

@@ -1,0 +1,5 @@
+# The recovery run and the binding helpers that both engines share.
+target_sources(zizer_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp)
+if(TARGET Zizer_By_Ovellio)
+  target_sources(Zizer_By_Ovellio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/engine_py.cpp)
+endif()
