@@ -11,7 +11,8 @@ namespace {
 constexpr double kChipPause = 0.1;
 constexpr long long kHalfUnits = 3;  // an even-money half stands for three double streets
 
-using Kind = DoubleStreetPosition::Kind;
+using selection::Position;
+using Kind = Position::Kind;
 
 }  // namespace
 
@@ -30,7 +31,7 @@ void FiveDoubleStreets::choose(const RecoveryState& state) {
 }
 
 void FiveDoubleStreets::place(long long count) {
-  for (const DoubleStreetPosition& position : positions_) {
+  for (const Position& position : positions_) {
     long long clicks = position.kind == Kind::double_street ? count : kHalfUnits * count;
     for (long long i = 0; i < clicks; ++i) {
       switch (position.kind) {
@@ -41,7 +42,7 @@ void FiveDoubleStreets::place(long long count) {
           host_.click_on(EvenChance::second_half);
           break;
         case Kind::double_street:
-          host_.click_on_six(int(position.number));
+          host_.click_on_six(position.double_street);
           break;
       }
       platform_.sleep(kChipPause);
@@ -55,24 +56,27 @@ PressPauses FiveDoubleStreets::press_pauses(FreshPlacement placement) const {
   return {0, 0.5};
 }
 
-bool FiveDoubleStreets::covers(Kind kind, long long number) const {
-  return std::find(positions_.begin(), positions_.end(), DoubleStreetPosition{kind, number}) !=
-         positions_.end();
+bool FiveDoubleStreets::covers(const Position& position) const {
+  return std::find(positions_.begin(), positions_.end(), position) != positions_.end();
+}
+
+bool FiveDoubleStreets::covers_double_street(long long d) const {
+  return 1 <= d && d <= 11 && covers(Position::street_pair(int(d)));
 }
 
 bool FiveDoubleStreets::is_hit(int result) {
   std::vector<long long> holding = double_streets_of_(result);
   if (holding.empty()) throw std::out_of_range("find_double_streets answered an empty list");
-  if (covers(Kind::double_street, holding[0])) return true;
-  if (holding.size() > 1 && covers(Kind::double_street, holding[1])) return true;
-  if (covers(Kind::low) && 1 <= result && result <= 18) return true;
-  return covers(Kind::high) && result > 18;
+  if (covers_double_street(holding[0])) return true;
+  if (holding.size() > 1 && covers_double_street(holding[1])) return true;
+  if (covers(Position::low()) && 1 <= result && result <= 18) return true;
+  return covers(Position::high()) && result > 18;
 }
 
 Money FiveDoubleStreets::refund(int result, const RecoveryState& state) {
   // La Partage: a zero returns half of the even-money stake, booked as one
   // and a half units.
-  if (host_.is_la_partage_table() && (covers(Kind::low) || covers(Kind::high)) && result == 0)
+  if (host_.is_la_partage_table() && (covers(Position::low()) || covers(Position::high())) && result == 0)
     return (Money::real(1.5) * state.bet_amount / Money::integer(kShape.spots)).rounded(2);
   return Money::integer(0);
 }

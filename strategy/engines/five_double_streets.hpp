@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "strategy/engines/recovery.hpp"
+#include "strategy/table/selection.hpp"
 
 namespace zizer::engines {
 
-// A covered position: a double street (1 to 11) carrying one unit, or the
-// low (1 to 18) or high (19 to 36) half carrying three.
-struct DoubleStreetPosition {
-  enum class Kind { double_street, low, high };
-  Kind kind;
-  long long number = 0;  // the double street; 0 for a half
-
-  friend bool operator==(const DoubleStreetPosition&, const DoubleStreetPosition&) = default;
-};
-using DoubleStreetPositions = std::vector<DoubleStreetPosition>;
-
 // The positions of a betting pass from the run's own spin counter
 // (bet_on_double_streets with the engine's settings).
-using DoubleStreetSelection = std::function<DoubleStreetPositions(long long run_spin)>;
+using DoubleStreetSelection = std::function<selection::Positions(long long run_spin)>;
 // The double streets holding a result, [-1] for 0 (find_double_streets).
 using DoubleStreetsOf = std::function<std::vector<long long>(int result)>;
 
@@ -50,17 +40,18 @@ class FiveDoubleStreets final : public EngineRules {
   bool after_loss(const RecoveryState&) override { return options_.repeat_after_loss; }
   bool repeat_after_partial_win() const override { return options_.repeat_after_partial_win; }
 
-  const DoubleStreetPositions& positions() const { return positions_; }
+  const selection::Positions& positions() const { return positions_; }
 
  private:
-  bool covers(DoubleStreetPosition::Kind kind, long long number = 0) const;
+  bool covers(const selection::Position& position) const;
+  bool covers_double_street(long long d) const;
 
   FiveDoubleStreetsOptions options_;
   DoubleStreetSelection select_;
   DoubleStreetsOf double_streets_of_;
   TableHost& host_;
   Platform& platform_;
-  DoubleStreetPositions positions_;
+  selection::Positions positions_;
 };
 
 }  // namespace zizer::engines

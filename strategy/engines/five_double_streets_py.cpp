@@ -5,14 +5,13 @@
 #include "strategy/frame/operations.hpp"
 #include "strategy/session/settings.hpp"
 #include "strategy/table/geometry.hpp"
+#include "strategy/table/selection_py.hpp"
 
 namespace zizer::py {
 
 namespace {
 
 namespace st = zizer::settings;
-using engines::DoubleStreetPosition;
-using engines::DoubleStreetPositions;
 
 constexpr const char* kGP = "DIZ Five Double Streets GP";
 constexpr const char* kSlut = "DIZ Five Double Streets Slut";
@@ -31,20 +30,6 @@ struct Settings {
         multipliers(read_multipliers(data, st::prog_1_5DS)),
         mode(setting(data, st::mode_5DS)) {}
 };
-
-// One position of the selection's answer: "Low", "High" or a double street.
-DoubleStreetPosition to_position(nb::handle value) {
-  using Kind = DoubleStreetPosition::Kind;
-  if (equals(value, nb::str("Low"))) return {Kind::low};
-  if (equals(value, nb::str("High"))) return {Kind::high};
-  return {Kind::double_street, to_index(value)};
-}
-
-DoubleStreetPositions to_positions(nb::handle answer) {
-  DoubleStreetPositions positions;
-  for (nb::handle value : answer) positions.push_back(to_position(value));
-  return positions;
-}
 
 std::vector<long long> double_streets_of(int result) {
   nb::object function = bound("find_double_streets");
@@ -68,9 +53,9 @@ nb::tuple five_double_streets(const EngineCall& call) {
   options.stake_us = start.stake_us;
 
   auto select = [&](long long run_spin) {
-    return to_positions(bound("bet_on_double_streets")(
-        call.casino, call.table, run_spin, settings.first_street, settings.second_street,
-        settings.setup, settings.option));
+    return double_streets_by_name(call.casino, call.table, nb::int_(run_spin),
+                                  settings.first_street, settings.second_street, settings.setup,
+                                  settings.option);
   };
   EngineTable table(call);
   engines::FiveDoubleStreets rules(options, select, &double_streets_of, table.host(),
