@@ -1,11 +1,11 @@
 #include "installer/block_removal.hpp"
 
-#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace zizer::installer {
 
-std::string remove_blocks(std::string_view text, const std::vector<std::string>& markers,
+std::string remove_blocks(std::string_view text, const MarkerTest& holds_marker,
                           BlockDelimiters delimiters, const InterruptCheck& check_interrupt) {
   const std::vector<std::string_view> lines = split_lines(text);
   std::string kept;
@@ -14,8 +14,7 @@ std::string remove_blocks(std::string_view text, const std::vector<std::string>&
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i % kLinesPerInterruptCheck == 0) check_interrupt();
     const std::string_view line = lines[i];
-    if (std::any_of(markers.begin(), markers.end(),
-                    [line](const std::string& marker) { return contains(line, marker); })) {
+    if (holds_marker(line)) {
       depth = 0;
       in_block = true;
     }

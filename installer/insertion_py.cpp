@@ -46,16 +46,16 @@ void insert_block_as(nb::handle file_path, nb::handle code_to_add, nb::handle ta
 }  // namespace
 
 void init_insertion(nb::module_& m) {
-  m.def("add_code_after_line", &insert_block_as<LinesCopied::kNone>, "file_path"_a,
-        "code_to_add"_a, "target_line"_a,
+  m.def("add_code_after_line", &insert_block_as<LinesCopied::kNone>, "file_path"_a.none(),
+        "code_to_add"_a.none(), "target_line"_a.none(),
         "Inserts code_to_add right after the first line that contains target_line, "
         "joined to that line in place of its newline.");
-  m.def("add_code_after_two_lines", &insert_block_as<LinesCopied::kOne>, "file_path"_a,
-        "code_to_add"_a, "target_line"_a,
+  m.def("add_code_after_two_lines", &insert_block_as<LinesCopied::kOne>, "file_path"_a.none(),
+        "code_to_add"_a.none(), "target_line"_a.none(),
         "Inserts code_to_add after the line that follows the first line containing "
         "target_line, and repeats that following line after it.");
-  m.def("add_code_after_three_lines", &insert_block_as<LinesCopied::kThree>, "file_path"_a,
-        "code_to_add"_a, "target_line"_a,
+  m.def("add_code_after_three_lines", &insert_block_as<LinesCopied::kThree>, "file_path"_a.none(),
+        "code_to_add"_a.none(), "target_line"_a.none(),
         "Inserts code_to_add after the three lines that follow the first line containing "
         "target_line, and repeats those three lines after it.");
 }

@@ -1,14 +1,17 @@
 """The three insertion operations: line handling, messages, results."""
 
 import builtins
+import contextlib
+import io
+import os
 
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-import reference
+import plain_algorithms
 
-OPERATIONS = list(reference.COPIED)
+OPERATIONS = list(plain_algorithms.COPIED)
 BLOCK = "\ntoggleFiveDSOVOptions();\ntoggleNineSOVOptions();\n"
 
 
@@ -38,7 +41,7 @@ BLOCK = "\ntoggleFiveDSOVOptions();\ntoggleNineSOVOptions();\n"
             "add_code_after_two_lines", "x anchor\nnext\nanchor\nnext2\n", "anchor", "B\n",
             "x anchor\nnext\nB\nnext\nanchor\nnext2\n", id="only-the-first-anchor-line"),
         pytest.param(
-            "add_code_after_line", "first\nsecond\n", "", "\nB", "first\nB\nsecond\n",
+            "add_code_after_line", "first\nsecond\n", "", "\nB\n", "first\nB\nsecond\n",
             id="empty-anchor-matches-the-first-line"),
         pytest.param(
             "add_code_after_two_lines", "anchor\r\nnext\rrest\r\n", "anchor", "B\n",
@@ -87,7 +90,8 @@ def test_three_lines_with_too_few_following_lines_reports_the_index_error(instal
 def runtime_message(action):
     """What the runtime's own text files say for the same trouble."""
     try:
-        action()
+        with contextlib.ExitStack() as files:
+            action(files)
     except Exception as error:
         return f"An error occurred: {error}\n"
     raise AssertionError("the action did not fail")
@@ -100,17 +104,17 @@ def test_read_errors_carry_the_runtime_message(installer, tmp_path, capsys, oper
     undecodable.write_bytes(b"anchor \xff\xfe\n")
     for path in (missing, undecodable, tmp_path):
         getattr(installer, operation)(str(path), "BLOCK", "anchor")
-        assert capsys.readouterr().out == runtime_message(lambda: open(path).read())
+        assert capsys.readouterr().out == runtime_message(lambda files: files.enter_context(open(path)).read())
     assert undecodable.read_bytes() == b"anchor \xff\xfe\n"
 
 
 @pytest.mark.parametrize(
     ("file_path", "code", "anchor", "message"),
     [
-        pytest.param(None, "B", "anchor", lambda: open(None), id="path-none"),
-        pytest.param("{page}", "B", 5, lambda: 5 in "line", id="anchor-not-text"),
-        pytest.param("{page}", 7, "anchor", lambda: open("/dev/null", "w").write(7), id="code-not-text"),
-        pytest.param("{page}", "B", None, lambda: None in "line", id="anchor-none"),
+        pytest.param(None, "B", "anchor", lambda files: open(None), id="path-none"),
+        pytest.param("{page}", "B", 5, lambda files: 5 in "line", id="anchor-not-text"),
+        pytest.param("{page}", 7, "anchor", lambda files: files.enter_context(open(os.devnull, "w")).write(7), id="code-not-text"),
+        pytest.param("{page}", "B", None, lambda files: None in "line", id="anchor-none"),
     ],
 )
 def test_argument_types_behave_as_in_the_runtime(installer, tmp_path, capsys, file_path, code, anchor, message):
@@ -157,13 +161,14 @@ texts = st.lists(lines_text, max_size=8).map("\n".join)
     anchor=st.sampled_from(["anchor", "", "a\n", "nope", "é"]),
     code=st.sampled_from(["", "\nB\n", "B", "x\ny"]),
 )
-def test_insertion_agrees_with_the_plain_algorithm(installer, tmp_path_factory, capsys, operation, content, anchor, code):
+def test_insertion_agrees_with_the_plain_algorithm(installer, tmp_path_factory, operation, content, anchor, code):
     folder = tmp_path_factory.mktemp("agree")
     ours, theirs = folder / "ours.txt", folder / "theirs.txt"
     for path in (ours, theirs):
         path.write_text(content, newline="")
-    getattr(installer, operation)(str(ours), code, anchor)
-    printed_ours = capsys.readouterr().out
-    reference.insert(operation, str(theirs), code, anchor)
-    assert printed_ours == capsys.readouterr().out.replace(str(theirs), str(ours))
+    with contextlib.redirect_stdout(io.StringIO()) as printed_ours:
+        getattr(installer, operation)(str(ours), code, anchor)
+    with contextlib.redirect_stdout(io.StringIO()) as printed_theirs:
+        plain_algorithms.insert(operation, str(theirs), code, anchor)
+    assert printed_ours.getvalue() == printed_theirs.getvalue().replace(str(theirs), str(ours))
     assert ours.read_bytes() == theirs.read_bytes()
