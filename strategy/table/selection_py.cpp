@@ -16,8 +16,11 @@ namespace {
 namespace sel = zizer::selection;
 
 constexpr int kDisjoint[] = {1, 3, 5, 7, 9, 11};
-// Street indexes beyond this bound are all far outside the layout; the
-// arithmetic on them stays inside 64 bits.
+// Street indexes beyond this bound lie far outside the layout and are clamped
+// to it: such an index takes no street or double street out, keeps its side
+// of the layout, and whether two of them follow each other changes nothing
+// (both then take nothing out), so every selection answers as for the exact
+// number.
 constexpr sel::StreetIndex kFar = sel::StreetIndex(1) << 62;
 
 nb::object binary(PyObject* (*op)(PyObject*, PyObject*), nb::handle a, nb::handle b) {
@@ -32,20 +35,14 @@ nb::object label_number(nb::handle label) {
   return to_int(match.attr("group")());
 }
 
-struct ReadIndex {
-  nb::object number;      // the label's number, exactly
-  sel::StreetIndex index;  // number - 1, clamped to +-kFar
-  bool clamped;
-};
-
-ReadIndex street_index(nb::handle label) {
+// The street index a label names: its number minus 1, clamped to +-kFar.
+sel::StreetIndex street_index(nb::handle label) {
   nb::object number = label_number(label);
   int overflow = 0;
-  long long n = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+  const long long n = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
   if (n == -1 && PyErr_Occurred()) raise_pending();
-  if (overflow == 0 && n > -kFar && n <= kFar) return {number, n - 1, false};
-  const bool above = overflow > 0 || (overflow == 0 && n > 0);
-  return {number, above ? kFar : -kFar, true};
+  if (overflow == 0 && n > -kFar && n <= kFar) return n - 1;
+  return (overflow > 0 || (overflow == 0 && n > 0)) ? kFar : -kFar;
 }
 
 std::optional<sel::Variant> variant_of(nb::handle option) {
@@ -65,21 +62,9 @@ sel::Setup regular_when_named(nb::handle setup) {
 }
 
 sel::Positions gp(nb::handle first_street, nb::handle second_street, nb::handle setup) {
-  ReadIndex street1 = street_index(first_street);
-  ReadIndex street2 = street_index(second_street);
-  if (street1.clamped || street2.clamped) {
-    // Clamping keeps every test on the indexes but one: whether the second
-    // street directly follows the first. Put that back from the exact numbers.
-    const bool follows =
-        equals(binary(PyNumber_Subtract, street2.number, street1.number), nb::int_(1));
-    ReadIndex& moved = street2.clamped ? street2 : street1;
-    if (follows) {
-      street2.index = street1.index + 1;
-    } else if (street2.index == street1.index + 1) {
-      moved.index += moved.index > 0 ? 1 : -1;
-    }
-  }
-  return sel::gp(street1.index, street2.index, french_when_named(setup));
+  const sel::StreetIndex street1 = street_index(first_street);
+  const sel::StreetIndex street2 = street_index(second_street);
+  return sel::gp(street1, street2, french_when_named(setup));
 }
 
 // The counter Slut leaves its double street open for: six[(spin - 1) % 6]
@@ -171,9 +156,9 @@ std::vector<int> streets_native(nb::handle streets_group, nb::handle first_stree
   }
   auto without = [](nb::handle a, nb::handle b, nb::handle c) {
     // All three labels are read before any street is taken out.
-    const sel::StreetIndex first = street_index(a).index;
-    const sel::StreetIndex second = street_index(b).index;
-    const sel::StreetIndex third = street_index(c).index;
+    const sel::StreetIndex first = street_index(a);
+    const sel::StreetIndex second = street_index(b);
+    const sel::StreetIndex third = street_index(c);
     return sel::streets_without({first, second, third});
   };
   switch (labels) {
