@@ -33,6 +33,7 @@ void NineStreets::choose(const RecoveryState& state) {
 void NineStreets::place(long long count) {
   for (int street : streets_) {
     for (long long i = 0; i < count; ++i) {
+      platform_.check_interrupt();
       host_.click_on_triple(street + 1);
       platform_.sleep(kChipPause);
     }

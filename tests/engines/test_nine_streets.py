@@ -135,6 +135,9 @@ def test_worked_example(zizer, host, plan, first_spin, third_spin):
     assert units == ([0.2, 1.2] if plan == "Old way" else [])
     # Chips are selected with the balance before the wager is booked.
     assert [c.args[4:6] for c in host.calls("click_at_base_unit")][-2:] == [(94.6, 100.0)] * 2
+    assert {c.args for c in host.calls("click_at_repeat") + host.calls("click_at_double")} == {
+        (CASINO, TABLE, 100.0, VERSION)}
+    assert {c.args for c in host.calls("click_at")} == {(960.0, 540.0)}
 
 
 def test_live_graph_is_drawn_at_every_betting_turn(zizer, host):
@@ -447,3 +450,23 @@ def test_unusable_street_answers_raise(zizer, host, monkeypatch, answer):
     monkeypatch.setattr(zizer, "bet_on_streets", lambda *args: answer)
     with pytest.raises((TypeError, ValueError)):
         play(zizer, host, settings(), results=[0])
+
+
+@pytest.mark.parametrize("data, reads", [
+    # A blank-tested value is read again when it is kept or converted.
+    (settings(), [0, 1, 2, 3, 4, 4, 5, 5, 6, 6, 7] + list(range(8, 17))),
+    (settings(prog=2, multipliers=[3] * 9, option_menu_second_street_after_change_OV=""),
+     [0, 1, 2, 3, 3, 4, 4, 5, 6, 6, 7] + [k for k in range(8, 17) for _ in range(2)]),
+])
+def test_settings_are_read_afresh_through_process_data(zizer, host, monkeypatch, data, reads):
+    asked = []
+    original = zizer.process_data
+
+    class Record(tuple):
+        def __getitem__(self, index):
+            asked.append(index)
+            return tuple.__getitem__(self, index)
+
+    monkeypatch.setattr(zizer, "process_data", lambda d: Record(original(d)))
+    play(zizer, host, data, results=[20], goal=0.6)
+    assert asked == reads
