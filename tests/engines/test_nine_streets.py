@@ -237,9 +237,10 @@ def test_full_recovery_goes_back_to_group_one(zizer, host):
     assert_books_what_the_table_takes(host, 100.0, out)
 
 
-def test_a_result_on_a_left_open_street_or_zero_is_a_miss(zizer, host):
+@pytest.mark.parametrize("table", [TABLE, "French Roulette Gold"])  # the second: La Partage
+def test_a_result_on_a_left_open_street_or_zero_is_a_miss(zizer, host, table):
     out = play(zizer, host, settings(multipliers=[1, 1, 1, 50]), results=[0, 1, 13, 36],
-               max_loss=10)
+               max_loss=10, table=table)
     assert [spin.paid for spin in host.settled] == [0, 0, 0, 0]
     assert out[2] == round(100 - 4 * 1.8, 2)
 
