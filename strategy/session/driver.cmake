@@ -1,3 +1,6 @@
+target_sources(zizer_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/handover.cpp)
 if(TARGET Zizer_By_Ovellio)
   target_sources(Zizer_By_Ovellio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/strategy_py.cpp)
 endif()
