@@ -3,7 +3,13 @@ each wager's chips and clicks, the dozens and the wheel sections, settlement wit
 Partage, the stop conditions and the end of the session. The recovery engines are fakes
 here (see conftest.py)."""
 
+import os
+import pathlib
+import subprocess
+import sys
+
 import pytest
+import Rotavex
 
 from session_log import BLACK, EVEN, HIGH, LOW, ODD, RED, kinds, outcome, wagers
 
@@ -136,3 +142,163 @@ def test_the_dozens_are_the_two_latest_seen(host, engines, play, history, spun_u
     assert [c.args[2] for c in before[-2 * reads:] if c.name == "result_check"] == list(
         range(1, reads + 1))
     assert host.clock.sleeps().count(0.5) == reads
+
+
+@pytest.mark.parametrize("colour, parity, result, before, second", [
+    (RED, ODD, 1, 13, 13),   # apart already
+    (RED, ODD, 1, 5, 10),    # one number shared, the second lies before: one back
+    (RED, ODD, 1, 1, 22),    # the same centre: forward by the five shared
+    (RED, EVEN, 12, 3, 32),  # three shared past the wheel's last position: wraps forward
+    (BLACK, ODD, 15, 32, 35),  # four shared before its first position: wraps backward
+])
+def test_the_second_wheel_section_moves_off_the_first(host, engines, play, settings, colour,
+                                                      parity, result, before, second):
+    settings(color_bet_container_OV=colour, parity_bet_container_OV=parity)
+    host.reset(results=[result, 0, 20], history=[before, *HISTORY[1:]])
+    play()
+    assert kinds(host)[:2] == ["grind", "sections"]
+    clicks = [click for click in wagers(host)[1] if click[0] == "click_on_the_wheel"]
+    assert clicks[:2] == [("click_on_the_wheel", result), ("click_on_the_wheel", second)]
+    sections = [c.args[0] for c in host.calls("wheel_sections")]
+    assert sections == ([result, before] if second == before else [result, before, second])
+    assert all(c.args[1] == 5 for c in host.calls("wheel_sections"))
+
+
+def test_stake_us_keeps_the_results_and_resizes_the_sections_before_each(host, engines, play):
+    # 1 wins all three with one result stored: the second section starts on the same centre
+    host.reset(results=[1, 0, 14, 13, 9, 20], history=HISTORY)
+    play("Stake_us")
+    assert kinds(host) == ["grind", "sections", "grind", "dozens", "sections", "grind", NINE]
+    placed = wagers(host)
+    assert placed[1][1:3] == [("click_on_the_wheel", 1), ("click_on_the_wheel", 22)]
+    # the dozens of the stored results, newest first: 14, then 0 and 1
+    assert placed[3][1:3] == [("click_on_twelve", 2), ("click_on_twelve", 1)]
+    # the second centre is the result before the latest
+    assert placed[4][1:3] == [("click_on_the_wheel", 13), ("click_on_the_wheel", 14)]
+    assert not host.calls("adjust_length_section")
+    assert not [c for c in host.calls("result_check") if c.args[2] != 1]
+    names = host.log.names()
+    for start in [i for i, name in enumerate(names) if name == "wheel_sections"][::2]:
+        assert names[start - 19:start] == (["size"] + ["click_at", "sleep"] * 5
+                                           + ["mouse_controller.position", "sleep", "size"]
+                                           + ["click_at", "sleep"] * 2
+                                           + ["mouse_controller.position"])
+    presses = [c for c in host.calls("sleep") if c.args[0] == 0.1]
+    assert len(presses) == 2
+    name, args = engines.calls[0]
+    assert args[12] == [1, 0, 14, 13, 9, 20]
+
+
+def test_a_la_partage_zero_refunds_half_and_halves_every_later_nine_street_target(
+        host, engines, play):
+    engines.verdicts = [True, True]
+    host.reset(results=[0, 2, 20])
+    play("Coral")
+    assert kinds(host) == ["grind", NINE, "grind", FIVE, "grind", NINE]
+    targets = [(name, args[4], args[5]) for name, args in engines.calls]
+    # 1000 - 30 + 15; won back (+15); the grind loses 10, won back; then loses 30
+    assert targets == [(NINE, 985, 15), (FIVE, 990, 10), (NINE, 970, 15)]
+    assert host.saved_balances[1] == [1000, 985, 1000, 990, 1000, 970, 970]
+
+
+def test_a_zero_elsewhere_refunds_nothing(host, engines, play):
+    host.reset(results=[0], la_partage=["Another Table"])
+    play("Coral")
+    assert [(args[4], args[5]) for name, args in engines.calls] == [(970, 30)]
+
+
+@pytest.mark.parametrize("goal, max_loss, results, placed, result", [
+    # the goal reached exactly ends the session, won; a unit short it goes on
+    (10, 1000, [19, 0], ["grind"], "Won"),
+    (11, 1000, [19, 0], ["grind", "dozens", NINE], "Lost"),
+    # balance 970 against the line 1000 - max_loss + 30: on it the session goes on
+    (1000, 60, [20], ["grind", NINE], "Lost"),
+    (1000, 59, [20], ["grind"], "Lost"),
+])
+def test_the_session_stops_at_its_goal_and_its_loss_limit(host, engines, play, goal, max_loss,
+                                                          results, placed, result):
+    host.reset(results=results)
+    play(goal=goal, max_loss=max_loss)
+    assert kinds(host) == placed
+    assert outcome(host)[0] == result
+
+
+@pytest.mark.parametrize("base_unit, placed", [(1, ["grind", NINE]), (1.01, [])])
+def test_a_base_unit_above_a_third_of_the_straight_up_maximum_places_nothing(
+        host, engines, play, base_unit, placed):
+    host.reset(results=[20], max_bets=[3, 6, 12, 9, 18, 30, 60])
+    play(base_unit=base_unit)
+    assert kinds(host) == placed
+    assert outcome(host) == ("Lost", 1000 if not placed else 970)
+    assert len(host.emails) == 1
+
+
+def test_without_live_stats_there_is_no_graph(host, engines, play):
+    host.reset(results=[2])
+    play(live=False)
+    assert not host.calls(module="Trend_View") and not host.graphs
+    assert engines.calls[0][1][13:] == (None, False)
+
+
+def test_the_live_graph_follows_every_betting_turn(host, engines, play):
+    host.reset(results=[2])
+    play("Stake_us", base_unit=0.13, live=1)
+    (graph,) = host.graphs
+    assert host.calls("TrendView")[0].args == ("Live Stats", "Zizer By Ovellio",
+                                               "assets/Rotavex_logo.ico", 1000)
+    assert graph.updates == [
+        ("Zizer By Ovellio", [0], [1000], 0),
+        # the stake before any wager is 30 units unrounded, then the wager's own
+        ("Zizer By Ovellio", [0], [1000], 30 * 0.13),
+        ("Zizer By Ovellio", [0, 1], [1000, 998.7], 3.9),
+        ("Zizer By Ovellio", [0, 1, 1], [1000, 998.7, 998.7], 0),
+    ]
+    assert graph.keep_alive_calls == 4 and graph.ran
+    assert engines.calls[0][1][13:] == (graph, 1)
+    assert host.log.names()[-1] == "run"
+    names = [c.name for c in host.log.entries if c.module in ("Trend_View", "engine")]
+    assert names == ["TrendView", "update_graph", "keep_alive", "update_graph", "keep_alive",
+                     "update_graph", "keep_alive", FIVE, "update_graph", "keep_alive", "run"]
+
+
+class Today:
+    @staticmethod
+    def now():
+        import datetime
+        return datetime.datetime(2027, 3, 4, 23, 59)
+
+
+def test_the_end_saves_and_mails_the_session(zizer, host, engines, play, monkeypatch):
+    monkeypatch.setattr(zizer, "datetime", Today)
+    host.reset(results=[2], start_time=1000.75)
+    play(base_unit=1, initial_balance=1000.004, goal=50, max_loss=200, to_addr="me@example.com")
+    tail = [c.name for c in host.log.entries][-7:]
+    assert tail == [FIVE, "time", "format_time", "save_balance", "save_balance", "save_data",
+                    "send_email"]
+    assert host.saved_balances == [[0, 1, 1], [1000.0, 990.0, 990.0]]
+    elapsed = host.clock.elapsed
+    assert host.calls("format_time")[0].args == (int(elapsed),) and elapsed > 1
+    duration = host.format_time(int(elapsed))
+    assert host.saved_data == [["04/03/2027", "BCGame", "Zizer By Ovellio", 1, 1000.004, 50,
+                                990.0, "Lost", duration]]
+    (email,) = host.emails
+    assert tuple(email) == ("BCGame", "Immersive Roulette", "me@example.com", "Lost", "USD", 1,
+                            1000.004, 990.0, 50, duration, "Zizer By Ovellio",
+                            zizer.__email_sender__)
+
+
+def test_the_sender_address_is_a_setting_of_the_module(zizer, host, engines, play, monkeypatch):
+    monkeypatch.setattr(zizer, "__email_sender__", "desk@example.org")
+    host.reset(results=[2])
+    play()
+    assert host.emails[0].from_addr == "desk@example.org"
+    assert "@" in zizer.__email_sender__
+
+
+def test_the_sender_address_comes_from_the_environment_at_import():
+    env = {**os.environ, "ZIZER_EMAIL_SENDER": "ops@example.net",
+           "PYTHONPATH": str(pathlib.Path(Rotavex.__file__).parent)}
+    shown = subprocess.run(
+        [sys.executable, "-c", "import Zizer_By_Ovellio as z; print(z.__email_sender__)"],
+        env=env, capture_output=True, text=True, check=True)
+    assert shown.stdout == "ops@example.net\n"
