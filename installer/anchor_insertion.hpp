@@ -32,13 +32,14 @@ std::optional<std::size_t> find_anchor_line(const std::vector<std::string_view>&
                                             std::string_view anchor,
                                             const InterruptCheck& check_interrupt);
 
-// The text of `lines` with `code` inserted after line `anchor_index`.
+// The pieces that the file is written from, in order: `lines` with `code`
+// inserted after line `anchor_index`, each line and the block one piece.
 // kOne copies the next line only if there is one; kThree copies the next three
 // lines if any line follows and throws MissingFollowingLine if fewer than
 // three do. kNone strips the anchor line's newline (the block is expected to
 // begin with one).
-std::string insert_after_line(const std::vector<std::string_view>& lines,
-                              std::size_t anchor_index, std::string_view code,
-                              LinesCopied copied);
+std::vector<std::string_view> insert_after_line(const std::vector<std::string_view>& lines,
+                                                std::size_t anchor_index, std::string_view code,
+                                                LinesCopied copied);
 
 }  // namespace zizer::installer

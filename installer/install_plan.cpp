@@ -16,7 +16,7 @@ StepResult apply_step(std::string& text, const InstallStep& step,
   const auto anchor_index = find_anchor_line(lines, step.anchor, check_interrupt);
   if (!anchor_index) return {StepOutcome::kAnchorMissing, {}};
   try {
-    std::string inserted = insert_after_line(lines, *anchor_index, step.code, step.copied);
+    std::string inserted = join(insert_after_line(lines, *anchor_index, step.code, step.copied));
     text = std::move(inserted);
   } catch (const MissingFollowingLine& error) {
     return {StepOutcome::kFailed, error.what()};

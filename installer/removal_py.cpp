@@ -36,7 +36,8 @@ void delete_blocks(nb::handle file_path, nb::handle start_markers, BlockDelimite
   const MarkerTest test = [start_markers](std::string_view line) {
     return holds_marker(start_markers, line);
   };
-  replace_text(file_path, remove_blocks(text, test, delimiters, interrupt_check()));
+  const std::string kept = remove_blocks(text, test, delimiters, interrupt_check());
+  replace_text(file_path, {kept});
 }
 
 template <const BlockDelimiters& delimiters>

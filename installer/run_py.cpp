@@ -65,7 +65,7 @@ void install_into(nb::handle file_path, std::span<const InstallStep> steps) {
   std::optional<std::string> write_error;
   if (plan.changed()) {
     try {
-      replace_text(file_path, plan.text);
+      replace_text(file_path, {plan.text});
     } catch (const nb::python_error& error) {
       if (!is_ordinary(error)) throw;
       write_error = str_text(error.value());

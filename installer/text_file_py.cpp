@@ -26,9 +26,9 @@ void remove_quietly(nb::handle os, nb::handle path) noexcept {
   }
 }
 
-// Writes `text` to the open descriptor `fd` as a text file, flushed to disk;
-// the descriptor is closed in any case.
-void write_descriptor(nb::handle os, nb::handle fd, std::string_view text) {
+// Writes `pieces` to the open descriptor `fd` as a text file, flushed to
+// disk; the descriptor is closed in any case.
+void write_descriptor(nb::handle os, nb::handle fd, const std::vector<std::string_view>& pieces) {
   nb::object file;
   try {
     file = builtin_open()(fd, "w");
@@ -40,7 +40,9 @@ void write_descriptor(nb::handle os, nb::handle fd, std::string_view text) {
     throw;
   }
   try {
-    file.attr("write")(str_of_utf8(text));
+    nb::list texts;
+    for (std::string_view piece : pieces) texts.append(str_of_utf8(piece));
+    file.attr("writelines")(texts);
     file.attr("flush")();
     os.attr("fsync")(file.attr("fileno")());
   } catch (...) {
@@ -70,7 +72,7 @@ nb::str read_text(nb::handle path) {
   return nb::borrow<nb::str>(text);
 }
 
-void replace_text(nb::handle path, std::string_view text) {
+void replace_text(nb::handle path, const std::vector<std::string_view>& pieces) {
   nb::module_ os = nb::module_::import_("os");
   nb::object os_path = os.attr("path");
   // Opening for appending writes nothing; it fails, with the runtime's own
@@ -83,7 +85,7 @@ void replace_text(nb::handle path, std::string_view text) {
       "suffix"_a = ".tmp", "prefix"_a = prefix, "dir"_a = folder);
   nb::object temp_path = temporary[1];
   try {
-    write_descriptor(os, temporary[0], text);
+    write_descriptor(os, temporary[0], pieces);
     const nb::object mode = nb::module_::import_("stat").attr("S_IMODE")(
         os.attr("stat")(target).attr("st_mode"));
     os.attr("chmod")(temp_path, mode);

@@ -5,6 +5,7 @@
 #include <nanobind/nanobind.h>
 
 #include <string_view>
+#include <vector>
 
 namespace zizer::installer::py {
 
@@ -13,11 +14,12 @@ namespace nb = nanobind;
 // The whole content of the file, as open(path, 'r').read() gives it.
 nb::str read_text(nb::handle path);
 
-// Replaces the file's content by `text` (UTF-8), written in text mode. The
-// new content goes to a temporary file beside the file (beside the target of
-// a symbolic link), which then takes the file's place with its permission
-// bits; on any error, an interruption included, the temporary file is
-// removed and the file keeps its old content byte for byte.
-void replace_text(nb::handle path, std::string_view text);
+// Replaces the file's content by `pieces` (UTF-8), written one after the
+// other in text mode, as file.writelines() writes a list. The new content
+// goes to a temporary file beside the file (beside the target of a symbolic
+// link), which then takes the file's place with its permission bits; on any
+// error, an interruption included, the temporary file is removed and the file
+// keeps its old content byte for byte.
+void replace_text(nb::handle path, const std::vector<std::string_view>& pieces);
 
 }  // namespace zizer::installer::py

@@ -14,6 +14,15 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
+std::string join(const std::vector<std::string_view>& pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 std::size_t count_occurrences(std::string_view line, std::string_view needle) {
   std::size_t count = 0;
   for (std::size_t at = line.find(needle); at != std::string_view::npos;

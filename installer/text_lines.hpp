@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,9 @@ inline constexpr std::size_t kLinesPerInterruptCheck = 4096;
 // Splits text into lines that keep their '\n'; only the last may lack it.
 // Text read in text mode holds no other line end. Empty text has no line.
 std::vector<std::string_view> split_lines(std::string_view text);
+
+// The pieces one after the other.
+std::string join(const std::vector<std::string_view>& pieces);
 
 // Number of non-overlapping occurrences of `needle` in `line`, counted from
 // the left. `needle` must not be empty.

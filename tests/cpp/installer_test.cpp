@@ -44,7 +44,7 @@ TEST_P(Insertion, PlacesTheBlock) {
   const Lines lines = split_lines(c.text);
   const auto anchor = find_anchor_line(lines, "@", kNoInterrupt);
   ASSERT_TRUE(anchor.has_value());
-  EXPECT_EQ(insert_after_line(lines, *anchor, "B\n", c.copied), c.expected);
+  EXPECT_EQ(join(insert_after_line(lines, *anchor, "B\n", c.copied)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

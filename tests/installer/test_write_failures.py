@@ -8,6 +8,7 @@ import tempfile
 
 import pytest
 
+import plain_algorithms
 from host_files import snapshot
 
 NO_SPACE = OSError(errno.ENOSPC, "No space left on device")
@@ -23,6 +24,9 @@ class FailingWrites:
         self._file.write(text[: len(text) // 2])
         self._file.flush()
         raise NO_SPACE
+
+    def writelines(self, pieces):
+        self.write("".join(pieces))
 
     def __getattr__(self, name):
         return getattr(self._file, name)
@@ -94,10 +98,16 @@ def test_failed_installation_reports_every_step_and_keeps_both_files(host_folder
     assert snapshot(host_folder) == before
 
 
-def test_text_the_file_encoding_cannot_hold_leaves_the_file(installer, host_folder, capsys):
+def test_text_the_file_encoding_cannot_hold_leaves_the_file(installer, host_folder, tmp_path, capsys):
     before = snapshot(host_folder)
-    installer.add_code_after_line(str(host_folder / "scripts.js"), "\n\udc80\n", "toggleMosaicOptions();")
-    assert capsys.readouterr().out.startswith("An error occurred: 'utf-8' codec can't encode character '\\udc80'")
+    plain = tmp_path / "plain.js"
+    plain.write_bytes(before["scripts.js"])
+    code = "\nok();\nnot ascii: \udc80\n"
+    installer.add_code_after_line(str(host_folder / "scripts.js"), code, "toggleMosaicOptions();")
+    printed = capsys.readouterr().out
+    plain_algorithms.insert("add_code_after_line", str(plain), code, "toggleMosaicOptions();")
+    assert printed == capsys.readouterr().out
+    assert printed.startswith("An error occurred: 'utf-8' codec can't encode character '\\udc80' in position 18")
     assert snapshot(host_folder) == before
 
 
