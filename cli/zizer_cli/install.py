@@ -46,6 +46,9 @@ def register(subparsers: argparse._SubParsersAction) -> None:
 
 
 def run_install(args: argparse.Namespace) -> int:
+    if not args.folder.is_dir():
+        print(f"zizer install: no such folder: '{args.folder}'", file=sys.stderr)
+        return 1
     script = f"import sys; sys._MEIPASS = sys.argv[1]; import {INSTALLER}"
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
     done = subprocess.run([sys.executable, "-c", script, str(args.folder.resolve())], env=env, check=False)

@@ -39,9 +39,15 @@ def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd
     assert snapshot(host_folder) == original
 
 
-def test_uninstall_of_a_folder_without_the_page_fails_cleanly(tmp_path, capfd):
-    assert main(["uninstall", str(tmp_path)]) == 1
-    assert "No such file or directory" in capfd.readouterr().err
+@pytest.mark.parametrize(("command", "message"), [
+    ("install", "zizer install: no such folder: '{folder}'"),
+    ("uninstall", "zizer uninstall: [Errno 2] No such file or directory: '{folder}/index.html'"),
+])
+def test_a_folder_without_the_page_fails_cleanly(tmp_path, capfd, command, message):
+    folder = tmp_path / "missing"
+    assert main([command, str(folder)]) == 1
+    assert capfd.readouterr().err == message.format(folder=folder) + "\n"
+    assert not folder.exists()
 
 
 def opening_lines(code, pattern):

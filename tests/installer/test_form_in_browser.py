@@ -6,6 +6,7 @@ import pathlib
 import shutil
 
 import pytest
+from playwright.sync_api import sync_playwright
 
 from host_files import HOSTPAGE, import_installer
 
@@ -59,8 +60,7 @@ STATE = """() => {
 
 @pytest.fixture(scope="module")
 def browser():
-    playwright_api = pytest.importorskip("playwright.sync_api")
-    with playwright_api.sync_playwright() as playwright:
+    with sync_playwright() as playwright:
         browser = playwright.chromium.launch(executable_path=str(CHROMIUM), headless=True)
         yield browser
         browser.close()
@@ -191,6 +191,22 @@ def test_other_five_double_street_options_show_no_street_menu(form, option):
         form.choose("option_menu_gp_setup_OV", setup)
         shown, required = form.state()
         assert shown == SHOWN_FOR_ZIZER and "option_menu_gp_setup_OV" in required
+
+
+@pytest.mark.parametrize(
+    ("options", "streets_shown"),
+    [(["DIZ Five Double Streets GP", "DIZ Five Double Streets Slut"], False),
+     (["DIZ Five Double Streets Slut", "DIZ Five Double Streets GP"], True)],
+    ids=["gp-then-slut", "slut-then-gp"],
+)
+def test_setup_listeners_pile_up_and_the_last_attached_decides(form, options, streets_shown):
+    form.choose("option_menu_strategy", ZIZER)
+    for option in options:
+        form.choose("option_menu_five_ds_OV", option)
+    form.choose("option_menu_gp_setup_OV", "Regular Setup")
+    shown, required = form.state()
+    assert ("gp_container_streets_OV" in shown) is streets_shown
+    assert ("option_menu_gp_first_street_OV" in required) is streets_shown
 
 
 def streets(*numbers):
