@@ -34,6 +34,11 @@ std::string in_operand(nb::handle value) {
 
 std::string write_argument(nb::handle value) {
   if (!PyUnicode_Check(value.ptr())) {
+    // The runtime's argument check names None by itself, other values by type.
+    if (value.is_none()) {
+      PyErr_SetString(PyExc_TypeError, "write() argument must be str, not None");
+      throw nb::python_error();
+    }
     raise_type_error("write() argument must be str, not %.100s", value);
   }
   return utf8_of(value);
