@@ -18,6 +18,10 @@ class Run {
       : start_(start), rules_(rules), shape_(rules.shape()), table_(table) {}
 
   RecoveryOutcome play() {
+    // Staking nothing (or less), a recovery would never end, or would turn
+    // every wager into a gain.
+    if (start_.base_unit <= Money::integer(0))
+      throw std::invalid_argument("the recovery's base unit must be above 0");
     ScreenSize screen = table_.platform.screen_size();
     centre_x_ = screen.width / 2;
     centre_y_ = screen.height / 2;

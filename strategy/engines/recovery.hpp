@@ -130,7 +130,8 @@ struct RecoveryOutcome {
   bool cont;  // the balance reached initial_balance + goal
 };
 
-// Plays the recovery until an exit test fails at the top of a pass.
+// Plays the recovery until an exit test fails at the top of a pass. Throws
+// std::invalid_argument, before any host call, for a base unit of 0 or less.
 RecoveryOutcome run_recovery(const RecoveryStart& start, EngineRules& rules,
                              RecoveryTable& table);
 

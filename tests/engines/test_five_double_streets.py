@@ -9,16 +9,22 @@ ENGINE = "DIZ_Five_Double_Streets"
 LOSE, WIN = 3, 5  # 3 lies only in double street 1; 5 lies in double street 2
 
 
-def test_worked_example(play, host, clock):
-    run = play(ENGINE, five_ds_settings(), results=[2, 0, 20, 30, 10, 5], goal=0.2)
+FIVE_CLICKS, TEN_CLICKS = [0.1] * 5, [0.1] * 10
+
+
+# "plan" puts the unit 0.2 down as a chip of 0.1 doubled once; 1.2 and 0.6 it
+# places chip by chip, as the old way does.
+@pytest.mark.parametrize("plan, level_one_pauses", [("Old way", FIVE_CLICKS),
+                                                    ("plan", FIVE_CLICKS + [0.2])])
+def test_worked_example(play, host, clock, plan, level_one_pauses):
+    run = play(ENGINE, five_ds_settings(), results=[2, 0, 20, 30, 10, 5], goal=0.2, plan=plan)
 
     assert run.outcome == (7, [1, 2, 3, 4, 5], 100.2, [99.0, 97.0, 98.2, 99.4, 100.0], [], True)
     assert run.wagers() == [1.0, 2.0, 6.0, 6.0, 3.0, 1.0]
     assert chip_actions(host) == ["fresh", "repeat+double x1", "fresh", "repeat", "fresh", "fresh"]
     assert host.balance == 100.2
-    five_clicks, ten_clicks = [0.1] * 5, [0.1] * 10
-    assert clock.sleeps() == ([0.01] + five_clicks + [0.01, 0.2, 0.5] + [0.01] + ten_clicks +
-                              [0.01, 0.2] + [0.01] + ten_clicks + [0.01] + five_clicks)
+    assert clock.sleeps() == ([0.01] + level_one_pauses + [0.01, 0.2, 0.5] + [0.01] + TEN_CLICKS +
+                              [0.01, 0.2] + [0.01] + TEN_CLICKS + [0.01] + level_one_pauses)
     third = betting_passes(host)[2]
     assert [(c.name, c.args[2:]) for c in third if c.name.startswith(("click_at_base", "click_on"))] == (
         [("click_at_base_unit", ("USD", 1, 97.0, 100.0, 7))] + [("click_on_six", (d,)) for d in (2, 4, 7, 9, 11)] +
@@ -304,6 +310,20 @@ def test_negative_multiplier_fails_at_the_repeat_and_double(play, host):
 def test_unusable_arguments_raise(play, argument, value, error):
     with pytest.raises(error):
         play(ENGINE, five_ds_settings(), **{argument: value})
+
+
+@pytest.mark.parametrize("base_unit", [0, 0.0, -0.2])
+def test_base_unit_of_zero_or_less_is_refused(play, host, base_unit):
+    # Staking nothing the run would never end; below zero every wager would be a gain.
+    with pytest.raises(ValueError, match="base unit must be above 0"):
+        play(ENGINE, five_ds_settings(), base_unit=base_unit)
+    assert host.log.names() == []
+
+
+@pytest.mark.parametrize("base_unit", [float("nan"), float("inf")])
+def test_base_unit_beyond_numbers_ends_at_once(play, host, base_unit):
+    run = play(ENGINE, five_ds_settings(), base_unit=base_unit)
+    assert run.outcome.cont is False and host.log.names() == ["size", "max_bets"]
 
 
 @pytest.mark.parametrize("option", [None, "", "DIZ Five Double Streets"])
