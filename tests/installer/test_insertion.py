@@ -172,3 +172,18 @@ def test_insertion_agrees_with_the_plain_algorithm(installer, tmp_path_factory, 
         plain_algorithms.insert(operation, str(theirs), code, anchor)
     assert printed_ours.getvalue() == printed_theirs.getvalue().replace(str(theirs), str(ours))
     assert ours.read_bytes() == theirs.read_bytes()
+
+
+@pytest.mark.parametrize(
+    ("operation", "content", "expected"),
+    [
+        pytest.param("add_code_after_line", "x anchor\nnext\n", "x anchor\nB\nB\nnext\n", id="line"),
+        pytest.param("add_code_after_two_lines", "anchor\nnext\n", "anchor\nnext\nB\nnext\nB\nnext\n", id="two-lines"),
+    ],
+)
+def test_a_second_call_inserts_the_block_again(installer, tmp_path, operation, content, expected):
+    page = tmp_path / "page.txt"
+    page.write_text(content)
+    for _ in range(2):
+        getattr(installer, operation)(str(page), "\nB\n" if operation == "add_code_after_line" else "B\n", "anchor")
+    assert page.read_text() == expected
