@@ -59,10 +59,21 @@ long long to_exact_int(nb::handle value, const char* what) {
 std::array<long long, engines::kMultipliers> read_multipliers(nb::handle data,
                                                               std::size_t first) {
   std::array<long long, engines::kMultipliers> multipliers{};
-  for (std::size_t k = 0; k < multipliers.size(); ++k)
-    multipliers[k] = is_blank(setting(data, first + k))
-                         ? kDefaultMultiplier
-                         : to_exact_int(setting(data, first + k), "a progression multiplier");
+  for (std::size_t k = 0; k < multipliers.size(); ++k) {
+    if (is_blank(setting(data, first + k))) {
+      multipliers[k] = kDefaultMultiplier;
+      continue;
+    }
+    nb::object value = setting(data, first + k);
+    multipliers[k] = to_exact_int(value, "a progression multiplier");
+    // A wager multiplied by 0 stakes nothing from then on, and the run never ends.
+    if (multipliers[k] == 0) {
+      PyErr_Format(PyExc_ValueError,
+                   "the progression multiplier %R is 0 as an integer: it must be 1 or more",
+                   value.ptr());
+      raise_pending();
+    }
+  }
   return multipliers;
 }
 

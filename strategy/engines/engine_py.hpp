@@ -37,7 +37,8 @@ long long to_exact_int(nb::handle value, const char* what);
 
 // The nine progression multipliers from record positions first..first + 8:
 // a blank one is 2, any other is int() of the value. Each is read for the
-// blank test and, when not blank, read again for the conversion.
+// blank test and, when not blank, read again for the conversion. A value
+// whose int() is 0 ("0", 0.5) raises ValueError: it would zero the wager.
 std::array<long long, engines::kMultipliers> read_multipliers(nb::handle data,
                                                               std::size_t first);
 

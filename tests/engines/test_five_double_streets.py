@@ -288,6 +288,8 @@ def test_balances_are_recorded_at_each_betting_pass_after_the_first(play):
     (float("inf"), OverflowError, "infinity"),
     (10**30, OverflowError, "2\\*\\*53"),
     ([2], TypeError, "int"),
+    ("0", ValueError, "is 0 as an integer"),   # a wager of 0 would never end the run
+    (0.5, ValueError, "is 0 as an integer"),
 ])
 def test_unusable_multiplier_fails_before_any_host_call(play, host, value, error, match):
     with pytest.raises(error, match=match):
