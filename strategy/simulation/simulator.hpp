@@ -1,0 +1,204 @@
+// One simulated run of the rules in model.hpp, fast.
+//
+// Between recoveries the balance is a two-decimal value, which the run keeps
+// as whole cents: a stake or gain that is a whole number of cents far from a
+// half cent (checked once per run) then moves it by exactly those cents, the
+// same double the runtime's round2 gives. A unit whose stakes are not (0.0005:
+// a 30-unit stake of 1.5 cents) and balances beyond 2**29 use double
+// arithmetic with the exact rounding throughout. Recoveries always run in
+// doubles, as the model is written.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "strategy/common/rounding.hpp"
+#include "strategy/simulation/model.hpp"
+
+namespace zizer::simulation {
+
+// What a wheel's spin() answers besides a wheel number 0 to 36.
+inline constexpr int kNoNumber = 37;  // a plain number outside 0 to 36: in no set
+inline constexpr int kAskWheel = -1;  // a value only the wheel can test: wheel.contains(set)
+
+namespace detail {
+
+// The largest |cents| a balance is kept as. Balances and changes kept as
+// cents stay below 2**29 in magnitude, so a sum of two is below 2**30, where
+// one double operation errs by less than 2**-23 and its value times 100 by
+// less than 2**-16: far from the half cent that decides a rounding.
+inline constexpr std::int64_t kCentsLimit = std::int64_t(100) << 29;
+inline constexpr double kCentsRange = double(kCentsLimit) / 100.0;  // 2**29
+
+// Rounds to the nearest integer, ties to even, for |y| < 2**51 (the default
+// floating-point rounding does the work; no library call).
+inline double nearest_integer(double y) {
+  constexpr double kShift = 6755399441055744.0;  // 2**52 + 2**51
+  return (y + kShift) - kShift;
+}
+
+// The whole cents of round2(x) for |x| < kCentsRange.
+std::int64_t cents_near_half(double x);
+inline std::int64_t cents_of(double x) {
+  // Away from a half cent, the nearest integer to the stored product is the
+  // correctly rounded number of cents of x; near one, the exact rounding
+  // decides.
+  const double y = x * 100.0;
+  const double k = nearest_integer(y);
+  return std::fabs(y - k) <= 0.499 ? std::int64_t(k) : cents_near_half(x);
+}
+
+// The settlements of steps 1 to 3 for each plain number 0 to 37.
+struct SettlementTable {
+  Settlement by_step[3][kNoNumber + 1];
+};
+constexpr SettlementTable settlement_table() {
+  SettlementTable table{};
+  for (int step = 1; step <= 3; ++step)
+    for (int number = 0; number <= kNoNumber; ++number)
+      table.by_step[step - 1][number] =
+          settle(step, [number](NumberSet set) { return is_member(set, number); });
+  return table;
+}
+inline constexpr SettlementTable kSettlements = settlement_table();
+
+}  // namespace detail
+
+// The amounts of one run, derived once from its input.
+class Simulator {
+ public:
+  // `input` must pass check_input.
+  explicit Simulator(const RunInput& input);
+
+  // Plays one run and returns true for success ("yes").
+  //
+  // `wheel.spin()` draws the next result and answers it as a wheel number
+  // 0 to 36, kNoNumber or kAskWheel; for kAskWheel the run asks
+  // `wheel.contains(set)` for each set the model tests the result against,
+  // in the model's order. An exception from either ends the run and passes
+  // through.
+  template <typename Wheel>
+  bool run(Wheel& wheel) const;
+
+ private:
+  // A change of the balance (stakes are negative) as a double and, when it
+  // is a whole number of cents at the run's magnitudes, as cents.
+  struct Amount {
+    double value;
+    std::int64_t cents;
+  };
+
+  // The balance between recoveries: whole cents while `in_cents` (standing
+  // for the double cents / 100.0), otherwise the double `value`.
+  struct Balance {
+    bool in_cents;
+    std::int64_t cents;
+    double value;
+    double as_double() const { return in_cents ? double(cents) / 100.0 : value; }
+  };
+  // round2(x).
+  Balance rounded(double x) const;
+  // balance = round2(balance + change).
+  void add_rounded(Balance& balance, const Amount& change) const;
+
+  // A recovery's set, first bet, payout of the first bet and target above
+  // the reference.
+  struct Recovery {
+    NumberSet set;
+    double bet;
+    double payout;
+    double target;
+  };
+  // Plays a recovery from `balance`, which becomes the new `reference`;
+  // `result` is the main turn's. Returns true when it won its target back.
+  template <typename Wheel>
+  bool recover(const Recovery& recovery, double& balance, double& reference, Wheel& wheel,
+               int result) const;
+
+  double initial_balance_, goal_, max_loss_, thirty_units_;
+  bool cents_exact_;  // every stake and gain has its cents form
+  Amount stakes_[4];  // by step 1 to 3: -30u, -40u, -30u
+  Amount gains_[5];   // by Gain
+  Recovery recoveries_[2];  // for steps 4 and 5
+};
+
+inline Simulator::Balance Simulator::rounded(double x) const {
+  if (std::fabs(x) >= detail::kCentsRange) return {false, 0, round_decimals(x, 2)};
+  const std::int64_t cents = detail::cents_of(x);
+  if (cents_exact_) return {true, cents, 0.0};
+  return {false, 0, double(cents) / 100.0};
+}
+
+inline void Simulator::add_rounded(Balance& balance, const Amount& change) const {
+  if (!balance.in_cents) {
+    balance = rounded(balance.value + change.value);
+    return;
+  }
+  balance.cents += change.cents;
+  if (balance.cents > detail::kCentsLimit || balance.cents < -detail::kCentsLimit)
+    balance = {false, 0, double(balance.cents) / 100.0};
+}
+
+template <typename Wheel>
+bool Simulator::recover(const Recovery& recovery, double& balance, double& reference,
+                        Wheel& wheel, int result) const {
+  reference = balance;
+  const double floor = reference - max_loss_;
+  const double target = reference + recovery.target;
+  double bet = recovery.bet;
+  // 6 * (2 * bet) / 5 is exactly twice 6 * bet / 5 in binary floating point,
+  // so the payout doubles with the bet.
+  double payout = recovery.payout;
+  bool first_round = true;
+  while (balance >= floor + bet && balance < target) {
+    if (!first_round) result = wheel.spin();
+    first_round = false;
+    balance = balance - bet;
+    if (result == kAskWheel ? wheel.contains(recovery.set) : is_member(recovery.set, result)) {
+      balance = balance + payout;
+    } else {
+      bet = bet * 2;
+      payout = payout * 2;
+    }
+  }
+  return balance >= target;
+}
+
+template <typename Wheel>
+bool Simulator::run(Wheel& wheel) const {
+  double reference = initial_balance_;
+  Balance balance = rounded(initial_balance_);
+  double lower = reference - max_loss_ + thirty_units_;
+  double upper = reference + goal_;
+  int step = 1;
+  for (;;) {
+    const double value = balance.as_double();
+    if (!(value >= lower && value < upper)) return value >= reference + goal_;
+    if (step <= 3) {
+      add_rounded(balance, stakes_[step]);
+      const int result = wheel.spin();
+      const Settlement settlement =
+          result == kAskWheel
+              ? settle(step, [&wheel](NumberSet set) { return bool(wheel.contains(set)); })
+              : detail::kSettlements.by_step[step - 1][result];
+      // A turn without a gain leaves the balance as it is; in cents that is
+      // adding no cents.
+      if (balance.in_cents || settlement.gain != Gain::none)
+        add_rounded(balance, gains_[int(settlement.gain)]);
+      step = settlement.next_step;
+      continue;
+    }
+    // Steps 4 and 5 stake nothing before the recovery; round2 leaves a
+    // balance kept as cents as it is.
+    if (!balance.in_cents) balance = rounded(balance.value);
+    double recovered = balance.as_double();
+    const bool won = recover(recoveries_[step - 4], recovered, reference, wheel, wheel.spin());
+    balance = {false, 0, recovered};
+    if (!won) return recovered >= reference + goal_;
+    lower = reference - max_loss_ + thirty_units_;
+    upper = reference + goal_;
+    step = 1;
+  }
+}
+
+}  // namespace zizer::simulation
