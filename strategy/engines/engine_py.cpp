@@ -86,6 +86,11 @@ engines::RecoveryStart recovery_start(
   start.goal = to_money(call.goal, "goal");
   start.max_loss = to_money(call.max_loss, "max_loss");
   start.spin = to_index(call.spin);
+  if (std::fabs(double(start.spin)) >= Money::kMaxExactInteger) {
+    PyErr_Format(PyExc_OverflowError, "spin %R is too large: its size must stay below 2**53",
+                 call.spin.ptr());
+    raise_pending();
+  }
   start.stake_us = equals(call.casino, nb::str("Stake_us"));
   start.live_stats = truth(call.live_stats);
   start.conservative = conservative;

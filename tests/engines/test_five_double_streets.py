@@ -308,6 +308,8 @@ def test_negative_multiplier_fails_at_the_repeat_and_double(play, host):
     ("base_unit", "0.2", TypeError),
     ("initial_balance", 2**60, ValueError),
     ("spin", 1.5, TypeError),
+    ("spin", "1", TypeError),
+    ("spin", -2**63, OverflowError),
 ])
 def test_unusable_arguments_raise(play, argument, value, error):
     with pytest.raises(error):
