@@ -31,6 +31,14 @@ struct Settings {
         mode(setting(data, st::mode_5DS)) {}
 };
 
+// A double street as the runtime's `in` finds it among the positions: the
+// number 1 to 11 that the value equals, or -1 for a value equal to none.
+long long double_street_value(nb::handle value) {
+  for (int d = 1; d <= 11; ++d)
+    if (equals(value, nb::int_(d))) return d;
+  return -1;
+}
+
 std::vector<long long> double_streets_of(int result) {
   nb::object function = bound("find_double_streets");
   std::vector<long long> streets;
@@ -39,7 +47,7 @@ std::vector<long long> double_streets_of(int result) {
     for (std::int64_t d : geometry::find_double_streets(result)) streets.push_back(d);
     return streets;
   }
-  for (nb::handle d : function(result)) streets.push_back(to_index(d));
+  for (nb::handle d : function(result)) streets.push_back(double_street_value(d));
   return streets;
 }
 

@@ -390,6 +390,14 @@ def test_hit_test_and_power_split_are_asked_by_name(play, zizer, host, monkeypat
     assert run.outcome.balance == 97.0
 
 
+@pytest.mark.parametrize("answer, won", [([2.0], True), ([True], False), (["7"], False), ([None, 4], True)])
+def test_rebound_hit_test_answers_compare_as_the_runtime_does(play, zizer, monkeypatch, answer, won):
+    # [2, 4, 7, 9, 11]: 2.0 == 2 is among them; True == 1 is not; "7" equals no number.
+    monkeypatch.setattr(zizer, "find_double_streets", lambda result: answer)
+    run = play(ENGINE, five_ds_settings(), results=[3], goal=0.2, max_loss=2.5)
+    assert run.outcome.balance == (100.2 if won else 99.0)
+
+
 def test_settings_are_read_afresh_for_every_value(play, zizer, monkeypatch):
     original, reads = zizer.process_data, []
 
