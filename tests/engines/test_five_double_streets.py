@@ -7,8 +7,6 @@ from conftest import FRENCH, GP, PLAGUE, REGULAR, SLUT, betting_passes, chip_act
 ENGINE = "DIZ_Five_Double_Streets"
 # With "Street #1" and "Street #6" open, GP covers the double streets [2, 4, 7, 9, 11].
 LOSE, WIN = 3, 5  # 3 lies only in double street 1; 5 lies in double street 2
-
-
 FIVE_CLICKS, TEN_CLICKS = [0.1] * 5, [0.1] * 10
 
 
@@ -25,10 +23,13 @@ def test_worked_example(play, host, clock, plan, level_one_pauses):
     assert host.balance == 100.2
     assert clock.sleeps() == ([0.01] + level_one_pauses + [0.01, 0.2, 0.5] + [0.01] + TEN_CLICKS +
                               [0.01, 0.2] + [0.01] + TEN_CLICKS + [0.01] + level_one_pauses)
+    # Spin 3 places 1.2 per double street: a chip of 1, then one of 0.2, each on
+    # every position; the chip calls carry the tracked balance before booking.
     third = betting_passes(host)[2]
-    assert [(c.name, c.args[2:]) for c in third if c.name.startswith(("click_at_base", "click_on"))] == (
-        [("click_at_base_unit", ("USD", 1, 97.0, 100.0, 7))] + [("click_on_six", (d,)) for d in (2, 4, 7, 9, 11)] +
-        [("click_at_base_unit", ("USD", 0.2, 97.0, 100.0, 7))] + [("click_on_six", (d,)) for d in (2, 4, 7, 9, 11)])
+    chips = [(c.name, c.args[2:]) for c in third if c.name.startswith(("click_at_base", "click_on"))]
+    six = [("click_on_six", (d,)) for d in (2, 4, 7, 9, 11)]
+    assert chips == ([("click_at_base_unit", ("USD", 1, 97.0, 100.0, 7))] + six +
+                     [("click_at_base_unit", ("USD", 0.2, 97.0, 100.0, 7))] + six)
 
 
 def test_one_pass_calls_the_host_in_order(play, host):
