@@ -421,3 +421,30 @@ def test_plague_looks_back_before_placing(play, host, clock):
     assert [c.args[2] for c in first if c.name == "result_check"] == [1, 2, 1]
     assert [c.args[2] for c in first if c.name == "click_on_six"] == [1, 3, 5, 7, 9]
     assert clock.sleeps()[:3] == [0.01, 0.5, 0.1]
+
+
+@pytest.mark.parametrize("key, value, error", [
+    ("option_menu_gp_first_street_OV", None, TypeError),
+    ("option_menu_gp_first_street_OV", "", AttributeError),
+    ("option_menu_gp_second_street_OV", "x", AttributeError),
+    ("option_menu_five_ds_OV", -3, ValueError),
+    ("option_menu_five_ds_OV", 10**30, ValueError),
+])
+def test_unusable_selection_settings_fail_at_the_first_selection(play, host, key, value, error):
+    with pytest.raises(error):
+        play(ENGINE, five_ds_settings(**{key: value}))
+    assert host.log.names()[-1] == "click_at"  # after the centre clicks, before any chip
+
+
+@pytest.mark.parametrize("key, value, third_wager", [
+    ("option_menu_gp_setup_OV", None, 1.0),   # any setup but "French Setup": regular under GP
+    ("option_menu_gp_setup_OV", 2.7, 1.0),
+    ("5DS_option_menu_mode_OV", " ", 4.0),    # any mode but "Conservative" keeps the wager
+    ("5DS_option_menu_mode_OV", 10**30, 4.0),
+])
+def test_other_setting_values_play_as_their_otherwise_branch(play, host, key, value, third_wager):
+    # A loss, then a win at 4.0 leaves the balance 0.2 below the mark.
+    run = play(ENGINE, five_ds_settings(progs=(4,), **{key: value}), results=[LOSE, WIN, WIN],
+               goal=0.2)
+    assert [c.args[2] for c in host.calls("click_on_six")][:5] == [2, 4, 7, 9, 11]
+    assert run.wagers()[:3] == [1.0, 4.0, third_wager]
