@@ -1,0 +1,198 @@
+"""Repeated calls keep reference counts and memory flat: an operation that
+keeps one reference, one object or a few bytes per call, on its way out or on
+an error path, fails here. The arguments are fresh (not immortal) objects, so
+that a reference kept to one of them shows in its count; a kept object that
+the collector tracks shows in the object count; any other kept allocation
+shows in the traced memory."""
+
+import gc
+import sys
+import tracemalloc
+import types
+
+import pytest
+
+from operations import MODULES, STRATEGY, load_installer
+from profiles import PROFILE
+from values import PLANTED, Planted, make_hostile
+
+CHEAP_CALLS = 100_000 if PROFILE == "hardening-long" else 5_000
+FILE_CALLS = 20_000 if PROFILE == "hardening-long" else 500
+
+
+def text(value):
+    """A str that is not interned or shared with any constant."""
+    return "".join(list(value))
+
+
+def number(value):
+    """An int or float object of its own (small ints are immortal)."""
+    return float(value) if isinstance(value, float) else int(text(str(value + 10**20))) - 10**20
+
+
+def reference_counts(arguments):
+    return [sys.getrefcount(argument) for argument in arguments]
+
+
+class Growth:
+    """What repeated calls left behind: references across all calls; objects
+    and traced memory across a second batch of `calls` (the first batch takes
+    the one-time allocations: caches, free lists, lazy imports)."""
+
+    def __init__(self, call, arguments, calls):
+        for _ in range(200):
+            call()
+        gc.collect()
+        counts = reference_counts(arguments)
+        tracemalloc.start()
+        try:
+            for _ in range(calls):
+                call()
+            gc.collect()
+            objects, memory = len(gc.get_objects()), tracemalloc.get_traced_memory()[0]
+            for _ in range(calls):
+                call()
+            gc.collect()
+            self.memory = tracemalloc.get_traced_memory()[0] - memory
+            self.objects = len(gc.get_objects()) - objects
+        finally:
+            tracemalloc.stop()
+        self.references = [now - then for now, then in zip(reference_counts(arguments), counts)]
+        self.calls = calls
+
+    def assert_flat(self):
+        assert self.references == [0] * len(self.references), "references kept per call"
+        assert self.objects < self.calls // 20, f"{self.objects} objects after {self.calls} calls"
+        assert self.memory < 2 * self.calls + 4096, f"{self.memory} bytes after {self.calls} calls"
+
+
+def quietly(function, *arguments, raises=None):
+    """The call, with an expected exception swallowed (its traceback freed)."""
+
+    def call():
+        try:
+            function(*arguments)
+        except raises or ():
+            PLANTED.clear()  # the log would keep the error and its traceback
+
+    return call
+
+
+def quiet_host():
+    """A host that answers at once and records nothing."""
+    pointer = types.SimpleNamespace(position=None)
+    return dict(Rotavex=types.SimpleNamespace(click_at=lambda x, y: None, mouse_controller=pointer),
+                pyautogui=types.SimpleNamespace(size=lambda: (1366, 768)),
+                time=types.SimpleNamespace(sleep=lambda seconds: None))
+
+
+def raising(method):
+    return make_hostile(object, None, (method,), Planted)
+
+
+def strategy_cases(z):
+    settings = {text("option_menu_gp_french_low_first_street_OV"): text("Street #7"),
+                text("option_menu_gp_french_low_second_street_OV"): text("Street #8"),
+                text("nb_hits_5DS_OV"): text("3")}
+    history, casino, table = [number(5), number(17), number(30)], text("Stake_us"), text("StakeUs Roulette")
+    return {
+        "power_and_remainder": [(number(1023), number(2)), (number(7.5), number(1.5)),
+                                (number(-1), number(2), ValueError)],
+        "find_street": [(number(33),), (number(33.0),), (text("x"), TypeError)],
+        "find_double_streets": [(number(17),), (number(17.0),), (raising("__eq__"), Planted)],
+        "get_dozen": [(number(25),), (number(25.5),), (text("x"), TypeError)],
+        "last_two_hit": [(history,), ([raising("__eq__"), number(3)], Planted)],
+        "first_two_dozens": [(history,), ([make_hostile(object, None, ("__le__", "__ge__"), Planted)], Planted)],
+        "process_data": [(settings,), (make_hostile(dict, {}, ("get",), Planted), Planted)],
+        "click_on_minus": [(casino, table, number(2)), (casino, table, number(2.5), TypeError)],
+        "click_on_plus": [(casino, table, number(2)), (text("Nowhere"), table, number(2))],
+    }
+
+
+def strategy_parameters():
+    cases = []
+    for name, rows in strategy_cases(MODULES[STRATEGY]).items():
+        if hasattr(MODULES[STRATEGY], name):
+            for row in rows:
+                error = row[-1] if isinstance(row[-1], type) else None
+                arguments = row[:-1] if error else row
+                cases.append(pytest.param(name, arguments, error,
+                                          id=f"{name}-{'raises' if error else 'answers'}"))
+    return cases
+
+
+@pytest.mark.parametrize("name, arguments, error", strategy_parameters())
+def test_strategy_operations_keep_nothing_per_call(monkeypatch, name, arguments, error):
+    module = MODULES[STRATEGY]
+    for binding, value in quiet_host().items():
+        monkeypatch.setattr(module, binding, value)
+    call = quietly(getattr(module, name), *arguments, raises=error)
+    Growth(call, arguments, CHEAP_CALLS).assert_flat()
+
+
+def test_reading_the_settings_file_keeps_nothing_per_call(tmp_path):
+    read = MODULES[STRATEGY].read_data_from_file
+    settings, empty, missing = (tmp_path / "form_data.txt", tmp_path / "empty.txt",
+                                tmp_path / "missing.txt")
+    settings.write_text('{"nb_hits_5DS_OV": "3", "prog_streets_OV": 2}')
+    empty.write_text("")
+    paths = [text(str(settings)), text(str(empty)), text(str(missing))]
+
+    def call():
+        read(paths[0]), read(paths[1])
+        quietly(read, paths[2], raises=FileNotFoundError)()
+
+    Growth(call, paths, FILE_CALLS).assert_flat()
+
+
+@pytest.fixture(scope="module")
+def installer():
+    return load_installer()
+
+
+@pytest.mark.parametrize("name", ["add_code_after_line", "add_code_after_two_lines",
+                                  "add_code_after_three_lines"])
+def test_insertions_keep_nothing_per_call(installer, tmp_path, capsys, name):
+    host_file = tmp_path / "scripts.js"
+    original = "a\n    toggleMosaicOptions();\nb\nc\nd\n"
+    path, code = text(str(host_file)), text("\nblock();\n")
+    anchors = [text("toggleMosaicOptions();"), text("absent anchor")]
+    insert = getattr(installer, name)
+
+    def call():
+        host_file.write_text(original)
+        for anchor in anchors:
+            insert(path, code, anchor)
+        insert(text(str(tmp_path / "missing.js")), code, anchors[0])
+        capsys.readouterr()
+
+    Growth(call, [path, code, *anchors], FILE_CALLS).assert_flat()
+
+
+@pytest.mark.parametrize("name", ["delete_blocks_from_html_file", "delete_blocks_from_js_file"])
+def test_removals_keep_nothing_per_call(installer, tmp_path, name):
+    host_file = tmp_path / "index.html"
+    path, markers = text(str(host_file)), [text("<div id=\"OV\">"), text("function OV() {")]
+    remove = getattr(installer, name)
+
+    def call():
+        host_file.write_text('keep\n<div id="OV">\n<div></div>\n</div>\nfunction OV() {\n}\n')
+        remove(path, markers)
+        quietly(remove, text(str(tmp_path / "missing")), markers, raises=FileNotFoundError)()
+        quietly(remove, path, [raising("__str__")], raises=(TypeError, Planted))()
+
+    Growth(call, [path, *markers], FILE_CALLS).assert_flat()
+
+
+def test_the_measure_catches_a_reference_and_an_object_kept_per_call():
+    kept = []
+    argument = text("kept")
+    growth = Growth(lambda: kept.append([argument]), [argument], 1_000)
+    assert growth.references == [2_000] and growth.objects >= 1_000
+    with pytest.raises(AssertionError):
+        growth.assert_flat()
+    kept.clear()
+    memory = []
+    growth = Growth(lambda: memory.append(number(10**30)), [], 1_000)
+    with pytest.raises(AssertionError, match="bytes"):
+        growth.assert_flat()
