@@ -67,6 +67,9 @@ class DrawnHost:
 
     def __init__(self, data, max_calls, time_limit):
         self.data = data
+        # Per cent of answers that raise, and that are any value at all.
+        self.raising = data.draw(st.sampled_from([0, 2, 10, 30]), label="raising %")
+        self.arbitrary = data.draw(st.sampled_from([0, 5, 20, 50]), label="arbitrary %")
         self.max_calls = max_calls
         self.time_limit = time_limit
         self.calls = 0
@@ -81,10 +84,11 @@ class DrawnHost:
         """The answer of host function `name`: usually plausible, sometimes
         any value, sometimes a raised exception."""
         self.count(name)
-        choice = self.data.draw(st.integers(0, 9), label=f"{name} answers")
-        if choice == 0:
+        choice = self.data.draw(st.integers(0, 99), label=f"{name} answers")
+        if choice < self.raising:
             raise PLANTED.make(self.data.draw(st.sampled_from([Planted, PlantedInterrupt])), name)
-        if choice <= 2 or (name not in PLAUSIBLE and name not in ("TrendView",)):
+        if (choice < self.raising + self.arbitrary
+                or (name not in PLAUSIBLE and name != "TrendView")):
             return self.data.draw(anything(), label=f"{name} answer")
         if name == "TrendView":
             return DrawnObject(self, "graph window")

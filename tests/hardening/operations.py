@@ -98,7 +98,38 @@ json_values = st.recursive(
     lambda inner: st.one_of(st.lists(inner, max_size=3),
                             st.dictionaries(st.text(max_size=4), inner, max_size=3)),
     max_leaves=4)
-settings_mappings = st.dictionaries(st.sampled_from(SETTINGS_KEYS), json_values, max_size=40)
+numbers_as_host_stores_them = st.one_of(st.integers(1, 6), st.integers(1, 6).map(str))
+
+
+@st.composite
+def form_settings(draw):
+    """The mapping of a filled-in form, as the host saves it."""
+    streets = st.sampled_from(STREETS)
+    values = {key: draw(streets) for key in SETTINGS_KEYS if "street" in key}
+    for key in SETTINGS_KEYS:
+        if "prog" in key or key.startswith("nb_hits"):
+            values[key] = draw(numbers_as_host_stores_them)
+    for key, choices in [("9s_option_menu_mode_OV", LABELS[0:2]), ("5DS_option_menu_mode_OV", LABELS[0:2]),
+                         ("option_menu_gp_setup_OV", LABELS[2:4]),
+                         ("option_menu_gp_french_setup_OV", LABELS[4:6]),
+                         ("option_menu_five_ds_OV", LABELS[6:9]),
+                         ("color_bet_container_OV", LABELS[9:11]),
+                         ("parity_bet_container_OV", LABELS[11:13]),
+                         ("range_bet_container_OV", LABELS[13:15])]:
+        values[key] = draw(st.sampled_from(choices))
+    some_keys = st.one_of(st.just(()), st.sets(st.sampled_from(SETTINGS_KEYS), max_size=2))
+    for key in draw(some_keys):
+        values[key] = draw(json_values)  # a field the host stored oddly
+    for key in draw(some_keys):
+        values.pop(key, None)
+    return values
+
+
+settings_mappings = st.one_of(
+    form_settings(), form_settings(),
+    st.dictionaries(st.sampled_from(SETTINGS_KEYS),
+                    st.one_of(st.sampled_from(TEXTS), numbers_as_host_stores_them, json_values),
+                    max_size=40))
 settings_files = st.one_of(
     settings_mappings.map(json.dumps), st.just(""), json_values.map(json.dumps),
     st.text(max_size=30), st.just('{"nb_hits_5DS_OV": 3'), st.just("\ufeff{}"))
@@ -214,8 +245,8 @@ for _name in ("first_street", "second_street", "third_street", "first_street_aft
 def argument_values(draw, operation, host, folder):
     """The drawn arguments of one call, with the scratch files they name.
     Usually one or two arguments are arbitrary values, the rest plausible."""
-    hostile = draw(st.sets(st.sampled_from(operation.parameters), max_size=2)
-                   if operation.parameters else st.just(set()))
+    hostile = draw(st.one_of(st.just(()), st.sets(st.sampled_from(operation.parameters),
+                                                  min_size=1, max_size=2)))
     values, files = {}, []
     for name in operation.parameters:
         if name == "file_path":

@@ -35,7 +35,8 @@ def scene(operation, host, data, folder):
         yield
         return
     others = [name for name in strategy_operation_names() if name != operation.name]
-    replaced = data.draw(st.sets(st.sampled_from(others), max_size=3), label="replaced")
+    replaced = data.draw(st.one_of(st.just(()), st.just(()), st.sets(st.sampled_from(others),
+                                                                      max_size=2)), label="replaced")
     appdata = folder / "appdata"
     settings = data.draw(st.one_of(st.none(), settings_files), label="settings file")
     if settings is not None:
@@ -59,7 +60,7 @@ def test_every_call_answers_or_raises_a_python_error(operation, data, scratch):
     EXAMPLES[str(operation)] += 1
     folder = scratch / f"example{next(_folders)}"
     folder.mkdir()
-    host = DrawnHost(data, max_calls=data.draw(st.integers(0, 300), label="max_calls"),
+    host = DrawnHost(data, max_calls=data.draw(st.sampled_from([400, 60, 10, 0]), label="max_calls"),
                      time_limit=data.draw(st.floats(0, 3600), label="time_limit"))
     with scene(operation, host, data, folder):
         values, files = argument_values(data.draw, operation, host, folder)
@@ -84,11 +85,12 @@ def test_every_call_answers_or_raises_a_python_error(operation, data, scratch):
         interruptions = [error for error in raised if not isinstance(error, Exception)]
         assert escaped is (interruptions[0] if interruptions else None), (escaped, raised)
         if escaped is None:
-            lines = output.getvalue().splitlines()
-            if all(file.unchanged() for file in files):
-                assert len(lines) == 1 and lines[0].startswith(MESSAGE_PREFIXES), lines
+            printed = output.getvalue()
+            if all(file.unchanged() for file in files):  # one line (its texts may hold newlines)
+                assert printed.startswith(MESSAGE_PREFIXES) and printed.endswith("\n"), printed
+                assert not any(f"\n{prefix}" in printed for prefix in MESSAGE_PREFIXES), printed
             else:
-                assert lines == []
+                assert printed == ""
     elif raised:
         assert escaped is raised[0], (escaped, raised)
     else:
