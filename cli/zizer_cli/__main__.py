@@ -9,7 +9,7 @@ import argparse
 import importlib
 import sys
 
-COMMAND_MODULES: list[str] = ["install"]
+COMMAND_MODULES: list[str] = ["install", "session"]
 DEFAULT_COMMAND = ""
 
 

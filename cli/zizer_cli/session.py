@@ -1,0 +1,181 @@
+"""`session`: one live session of the strategy at a seeded table of the simulated casino.
+
+The session runs on the stand-in host's virtual clock (its pauses take no time), from
+a settings file written to a temporary APPDATA. Every spin prints one line: the step
+of the wager on the table (read from its spots: 1 the even-money grind, 2 the
+dozens, 3 the wheel sections, 4 the five-double-street recovery, 5 the nine-street
+recovery), the wager, the result and the casino's balance after it. Then come the
+outcome, the duration and the saved record, and the live graph is drawn to a PNG.
+"""
+
+import argparse
+import contextlib
+import json
+import os
+import pathlib
+import sys
+import tempfile
+
+from zizer_cli import standin_path
+
+DEFAULT_SEED = 24  # a short won session that passes through all five steps
+DEFAULT_PNG = "zizer-session.png"
+TO_ADDR = "player@example.com"
+VERSION = "zizer-cli"
+
+# A whole strategy form, as the host saves it.
+FORM = {
+    "option_menu_first_street_OV": "Street #1",
+    "option_menu_second_street_OV": "Street #5",
+    "option_menu_third_street_OV": "Street #9",
+    "prog_streets_OV": "3",
+    "option_menu_first_street_after_change_OV": "Street #2",
+    "option_menu_second_street_after_change_OV": "Street #6",
+    "option_menu_third_street_after_change_OV": "Street #10",
+    "9s_option_menu_mode_OV": "Conservative",
+    **{f"9s_prog_{k}_OV": "2" for k in range(1, 10)},
+    "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
+    "option_menu_gp_setup_OV": "Regular Setup",
+    "option_menu_gp_french_setup_OV": "Low",
+    "option_menu_gp_first_street_OV": "Street #1",
+    "option_menu_gp_second_street_OV": "Street #6",
+    **{f"5DS_prog_{k}_OV": "2" for k in range(1, 10)},
+    "5DS_option_menu_mode_OV": "Conservative",
+    "nb_hits_5DS_OV": "3",
+    "nb_hits_9s_OV": "3",
+    "color_bet_container_OV": "Zizer By Ovellio Red",
+    "parity_bet_container_OV": "Zizer By Ovellio Odd",
+    "range_bet_container_OV": "Zizer By Ovellio Low",
+}
+
+EVEN_CHANCES = {"red": "red", "black": "black", "odd": "odd", "even": "even",
+                "first_half": "1-18", "second_half": "19-36"}
+STEP_OF_SPOT = {"dozen": 2, "number": 3, "six": 4, "triple": 5}
+SPOT_NAMES = {"dozen": "dozens", "number": "numbers", "six": "double streets",
+              "triple": "streets"}
+
+
+def add_money_arguments(parser: argparse.ArgumentParser) -> None:
+    """The money settings shared with the success estimate."""
+    parser.add_argument("--base-unit", type=float, default=0.5, help="one unit (default 0.5)")
+    parser.add_argument("--balance", type=float, default=1000.0,
+                        help="the balance at the start (default 1000)")
+    parser.add_argument("--goal", type=float, default=100.0, help="the profit to reach (default 100)")
+    parser.add_argument("--max-loss", type=float, default=300.0,
+                        help="the loss limit (default 300)")
+
+
+def register(subparsers: argparse._SubParsersAction) -> None:
+    session = subparsers.add_parser(
+        "session", help="play one live session at a seeded table of the simulated casino",
+        description=__doc__.splitlines()[0])
+    add_session_arguments(session)
+    session.set_defaults(run=run_session)
+
+
+def add_session_arguments(parser: argparse.ArgumentParser) -> None:
+    import_standin()
+    import Rotavex
+
+    parser.add_argument("--casino", choices=sorted(Rotavex.CASINO_TABLES), default="BCGame",
+                        help="the casino, played on its table (default BCGame)")
+    parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
+                        help=f"the table's seed (default {DEFAULT_SEED})")
+    add_money_arguments(parser)
+    parser.add_argument("--png", type=pathlib.Path, default=pathlib.Path(DEFAULT_PNG),
+                        help=f"where to draw the balance graph (default {DEFAULT_PNG})")
+
+
+def import_standin() -> None:
+    standin_path.activate()
+
+
+def describe(layout: dict) -> tuple[str, str]:
+    """The step and the wager of the chips on the layout."""
+    if not layout:
+        return "-", "no wager"
+    numbered = {}  # kind: indexes, in placement order
+    for spot in layout:
+        if spot not in EVEN_CHANCES:
+            kind, index = spot.split()
+            numbered.setdefault(kind, []).append(index)
+    step = max((STEP_OF_SPOT[kind] for kind in numbered), default=1)
+    parts = [" ".join(EVEN_CHANCES[spot] for spot in layout if spot in EVEN_CHANCES)]
+    parts += [f"{SPOT_NAMES[kind]} {' '.join(indexes)}" for kind, indexes in numbered.items()]
+    return str(step), f"{', '.join(p for p in parts if p)} ({sum(layout.values()):.2f})"
+
+
+@contextlib.contextmanager
+def settings_folder(form: dict):
+    """APPDATA pointing at a temporary folder that holds the settings file."""
+    saved = os.environ.get("APPDATA")
+    with tempfile.TemporaryDirectory(prefix="zizer-session-") as folder:
+        path = pathlib.Path(folder) / "Ovellio_Roulette"
+        path.mkdir()
+        (path / "form_data.txt").write_text(json.dumps(form))
+        os.environ["APPDATA"] = folder
+        try:
+            yield
+        finally:
+            if saved is None:
+                os.environ.pop("APPDATA", None)
+            else:
+                os.environ["APPDATA"] = saved
+
+
+@contextlib.contextmanager
+def spin_lines(rotavex, host, out):
+    """Prints a line for every spin the table settles."""
+    close = rotavex.bet_time_closed
+
+    def closing(casino, table):
+        layout = host.layout
+        answer = close(casino, table)
+        if answer:
+            step, wager = describe(layout)
+            print(f"{host.round - 1:5d}  step {step}  {wager:<50}  result {host.history[0]:2d}"
+                  f"  balance {host.balance:9.2f}", file=out)
+        return answer
+
+    rotavex.bet_time_closed = closing
+    try:
+        yield
+    finally:
+        rotavex.bet_time_closed = close
+
+
+def play_session(casino: str, seed: int, base_unit: float, balance: float, goal: float,
+                 max_loss: float, png: pathlib.Path, out=None) -> list:
+    """Plays the session, prints it (to `out`, standard output by default) and draws its
+    graph; returns the saved record."""
+    out = sys.stdout if out is None else out
+    import_standin()
+    import Rotavex
+    import Zizer_By_Ovellio
+
+    host = Rotavex.reset(seed=seed, balance=balance)
+    table = Rotavex.CASINO_TABLES[casino]
+    print(f"Zizer By Ovellio at {casino} ({table}), seed {seed}: base unit {base_unit:g}, "
+          f"balance {balance:g}, goal {goal:g}, loss limit {max_loss:g}", file=out)
+    bound_time = Zizer_By_Ovellio.time
+    Zizer_By_Ovellio.time = host.clock
+    try:
+        with settings_folder(FORM), spin_lines(Rotavex, host, out):
+            Zizer_By_Ovellio.Zizer_By_Ovellio_Strategy(
+                casino, table, Rotavex.CURRENCY, base_unit, balance, goal, max_loss, 0, TO_ADDR,
+                VERSION, True)
+    finally:
+        Zizer_By_Ovellio.time = bound_time
+    (record,) = host.saved_data
+    print(f"Outcome: {record[7]}, balance {record[6]:.2f} after {host.round - 1} spins", file=out)
+    print(f"Duration: {record[8]}", file=out)
+    print(f"Saved record: {record}", file=out)
+    host.graphs[-1].save_png(png)
+    print(f"Balance graph: {png}", file=out)
+    return record
+
+
+def run_session(args: argparse.Namespace) -> int:
+    play_session(args.casino, args.seed, args.base_unit, args.balance, args.goal, args.max_loss,
+                 args.png)
+    return 0

@@ -1,0 +1,45 @@
+"""The command-line demo of a live session: `zizer session`."""
+
+import os
+import re
+
+import pytest
+import Zizer_By_Ovellio
+
+from zizer_cli.__main__ import main
+
+SPIN_LINE = re.compile(r"^ *(\d+)  step ([1-5-])  (.+) +result +(\d+)  balance +(-?[\d.]+)$")
+
+
+@pytest.mark.parametrize("casino", ["BCGame", "Stake_us", "Coral"])
+def test_the_session_prints_every_spin_then_its_record_and_draws_its_graph(
+        capsys, tmp_path, monkeypatch, casino):
+    monkeypatch.setenv("APPDATA", "left alone")
+    png = tmp_path / "graph.png"
+    assert main(["session", "--casino", casino, "--seed", "24", "--png", str(png)]) == 0
+    lines = capsys.readouterr().out.splitlines()
+    assert lines[0].startswith(f"Zizer By Ovellio at {casino}")
+    spins = [SPIN_LINE.match(line) for line in lines[1:-4]]
+    assert all(spins) and len(spins) > 3
+    assert [int(m[1]) for m in spins] == list(range(1, len(spins) + 1))
+    assert {m[2] for m in spins} <= set("12345")
+    outcome, duration, record, graph = lines[-4:]
+    match = re.fullmatch(r"Outcome: (Won|Lost), balance ([\d.]+) after (\d+) spins", outcome)
+    assert match and int(match[3]) == len(spins)
+    # the casino's balance after the last spin is the session's saved balance
+    assert float(spins[-1][5]) == pytest.approx(float(match[2]))
+    assert record.startswith("Saved record: [") and f"'{match[1]}'" in record
+    assert re.fullmatch(r"Duration: \d\d:\d\d:\d\d", duration)
+    assert graph == f"Balance graph: {png}"
+    assert png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    assert os.environ["APPDATA"] == "left alone"
+    assert Zizer_By_Ovellio.time.__name__ == "time"
+
+
+def test_the_same_seed_plays_the_same_session(capsys, tmp_path):
+    runs = []
+    for _ in range(2):
+        main(["session", "--seed", "3", "--goal", "20", "--png", str(tmp_path / "g.png")])
+        runs.append(capsys.readouterr().out)
+    assert runs[0] == runs[1]
+    assert "goal 20" in runs[0].splitlines()[0]
