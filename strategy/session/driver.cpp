@@ -31,9 +31,9 @@ std::size_t wheel_position(int number) {
 }
 
 void require_hits(long long hits, settings::Setting setting) {
-  if (hits >= 1) return;
+  if (hits >= 1 && double(hits) < Money::kMaxExactInteger) return;
   throw std::invalid_argument("the setting " + std::string(settings::kRecordKeys[setting]) +
-                              " must be a whole number of at least 1, got " +
+                              " must be a whole number of at least 1 (and below 2**53), got " +
                               std::to_string(hits));
 }
 

@@ -30,8 +30,8 @@ struct DriverSettings {
   bool high = false;         // the half clicked and counted: 19-36, else 1-18
 };
 
-// Throws std::invalid_argument unless both hits are at least 1, so that a
-// recovery can never divide by zero with a wager on the table.
+// Throws std::invalid_argument unless both hits are at least 1 (and below
+// 2**53), so that no recovery fails on them in the middle of a session.
 void check_hits(const DriverSettings& settings);
 
 // What an engine hands back besides the session's lists.

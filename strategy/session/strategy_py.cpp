@@ -1,6 +1,8 @@
 // Zizer_By_Ovellio_Strategy: one live session on the bound host modules. The
 // session's lists, its settings mapping and its graph window are the host's
 // own objects, handed to the recovery engines and to the host unchanged.
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "strategy/frame/host_py.hpp"
@@ -131,6 +133,11 @@ class PySessionHost final : public ss::SessionHost {
       raise_pending();
     }
     const long long next_spin = to_index(values[0]);
+    if (!(std::fabs(double(next_spin)) < Money::kMaxExactInteger)) {
+      PyErr_Format(PyExc_OverflowError, "%s answered the spin %R, beyond 2**53", engine,
+                   values[0].ptr());
+      raise_pending();
+    }
     const Money new_balance = to_money(values[2], "the balance a recovery engine answered");
     const bool cont = truth(values[5]);
     spins_ = values[1];
@@ -170,10 +177,11 @@ class PySessionHost final : public ss::SessionHost {
   static nb::object rotavex(const char* function) { return bound("Rotavex").attr(function); }
   static nb::object outcome(bool won) { return nb::str(won ? "Won" : "Lost"); }
 
+  // A whole number that a module operation answered (a dozen).
   static int number(nb::handle value) {
     const long long n = to_index(value);
-    if (n < -1000 || n > 1000) {
-      PyErr_Format(PyExc_ValueError, "%R is no dozen", value.ptr());
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+      PyErr_Format(PyExc_OverflowError, "%R is out of range for a dozen", value.ptr());
       raise_pending();
     }
     return int(n);
@@ -194,8 +202,9 @@ class PySessionHost final : public ss::SessionHost {
         throw;
       const std::string key(st::kRecordKeys[index]);
       nb::raise_from(e, PyExc_ValueError,
-                     "the setting %s must be a whole number of at least 1, got %R", key.c_str(),
-                     value.ptr());
+                     "the setting %s must be a whole number of at least 1 (and below 2**53), "
+                     "got %R",
+                     key.c_str(), value.ptr());
     }
   }
 

@@ -49,19 +49,22 @@ def test_any_zero_starts_the_session(host, engines, play, number):
     assert kinds(host) == ["grind", "DIZ_Five_Double_Streets"]
 
 
-@pytest.mark.parametrize("key, value, message", [
-    ("nb_hits_5DS_OV", 0, "nb_hits_5DS_OV must be a whole number of at least 1, got 0"),
-    ("nb_hits_9s_OV", "0", "nb_hits_9s_OV must be a whole number of at least 1, got 0"),
-    ("nb_hits_5DS_OV", -2, "at least 1, got -2"),
-    ("nb_hits_5DS_OV", "", "nb_hits_5DS_OV must be a whole number of at least 1, got ''"),
-    ("nb_hits_9s_OV", "x", "nb_hits_9s_OV must be a whole number of at least 1, got 'x'"),
-    ("nb_hits_9s_OV", "2.5", "got '2.5'"),
-    ("nb_hits_5DS_OV", None, "got None"),  # key missing
-    ("nb_hits_9s_OV", [3], r"got \[3\]"),
+@pytest.mark.parametrize("key, value, got", [
+    ("nb_hits_5DS_OV", 0, "0"),
+    ("nb_hits_9s_OV", "0", "0"),
+    ("nb_hits_5DS_OV", -2, "-2"),
+    ("nb_hits_5DS_OV", "", "''"),
+    ("nb_hits_9s_OV", "x", "'x'"),
+    ("nb_hits_9s_OV", "2.5", "'2.5'"),
+    ("nb_hits_5DS_OV", None, "None"),  # key missing
+    ("nb_hits_9s_OV", [3], r"\[3\]"),
+    ("nb_hits_9s_OV", 2**53, str(2**53)),
+    ("nb_hits_5DS_OV", "1" * 30, f"'{'1' * 30}'"),
 ])
-def test_refused_hits_end_the_session_before_any_wager(host, play, settings, key, value,
-                                                       message):
+def test_refused_hits_end_the_session_before_any_wager(host, play, settings, key, value, got):
     settings(**{key: value})
+    message = (rf"^the setting {key} must be a whole number of at least 1 "
+               rf"\(and below 2\*\*53\), got {got}$")
     with pytest.raises(ValueError, match=message):
         play()
     nothing_happened_at_the_table(host)

@@ -116,6 +116,7 @@ def test_after_a_recovery_the_next_pass_starts_at_once(host, engines, play):
     (None, TypeError, None),
     ((1, [], "1000", [], [], True), TypeError, "balance"),
     ((1.5, [], 1000, [], [], True), TypeError, None),
+    ((2**60, [], 1000, [], [], True), OverflowError, "beyond 2"),
 ])
 def test_an_engine_answer_that_is_not_six_values_ends_the_session(host, engines, play, answer,
                                                                   error, message):
