@@ -9,8 +9,8 @@ import argparse
 import importlib
 import sys
 
-COMMAND_MODULES: list[str] = ["install", "session"]
-DEFAULT_COMMAND = ""
+COMMAND_MODULES: list[str] = ["install", "session", "estimate"]
+DEFAULT_COMMAND = "estimate"
 
 
 def build_parser() -> argparse.ArgumentParser:
