@@ -101,6 +101,19 @@ class Simulator {
   // balance = round2(balance + change).
   void add_rounded(Balance& balance, const Amount& change) const;
 
+  // The main loop's bounds for a reference, and each times 100.
+  struct Bounds {
+    double lower;  // reference - max_loss + 30u
+    double upper;  // reference + goal
+    double lower_cents, upper_cents;
+  };
+  Bounds bounds_for(double reference) const {
+    const double lower = reference - max_loss_ + thirty_units_;
+    const double upper = reference + goal_;
+    return {lower, upper, lower * 100.0, upper * 100.0};
+  }
+  static bool in_bounds(const Balance& balance, const Bounds& bounds);
+
   // A recovery's set, first bet, payout of the first bet and target above
   // the reference.
   struct Recovery {
@@ -139,6 +152,21 @@ inline void Simulator::add_rounded(Balance& balance, const Amount& change) const
     balance = {false, 0, double(balance.cents) / 100.0};
 }
 
+inline bool Simulator::in_bounds(const Balance& balance, const Bounds& bounds) {
+  if (balance.in_cents) {
+    // More than a thousandth of a cent from both bounds, the cents decide
+    // (the products times 100 err by far less, and so does cents / 100.0);
+    // nearer, the division does.
+    const double cents = double(balance.cents);
+    const double above_lower = cents - bounds.lower_cents;
+    const double above_upper = cents - bounds.upper_cents;
+    if (std::fabs(above_lower) > 1e-3 && std::fabs(above_upper) > 1e-3)
+      return above_lower > 0 && above_upper < 0;
+  }
+  const double value = balance.as_double();
+  return value >= bounds.lower && value < bounds.upper;
+}
+
 template <typename Wheel>
 bool Simulator::recover(const Recovery& recovery, double& balance, double& reference,
                         Wheel& wheel, int result) const {
@@ -168,12 +196,9 @@ template <typename Wheel>
 bool Simulator::run(Wheel& wheel) const {
   double reference = initial_balance_;
   Balance balance = rounded(initial_balance_);
-  double lower = reference - max_loss_ + thirty_units_;
-  double upper = reference + goal_;
+  Bounds bounds = bounds_for(reference);
   int step = 1;
-  for (;;) {
-    const double value = balance.as_double();
-    if (!(value >= lower && value < upper)) return value >= reference + goal_;
+  while (in_bounds(balance, bounds)) {
     if (step <= 3) {
       add_rounded(balance, stakes_[step]);
       const int result = wheel.spin();
@@ -192,13 +217,13 @@ bool Simulator::run(Wheel& wheel) const {
     // balance kept as cents as it is.
     if (!balance.in_cents) balance = rounded(balance.value);
     double recovered = balance.as_double();
+    bounds = bounds_for(recovered);  // the recovery's start is the new reference
     const bool won = recover(recoveries_[step - 4], recovered, reference, wheel, wheel.spin());
     balance = {false, 0, recovered};
-    if (!won) return recovered >= reference + goal_;
-    lower = reference - max_loss_ + thirty_units_;
-    upper = reference + goal_;
+    if (!won) break;
     step = 1;
   }
+  return balance.as_double() >= bounds.upper;
 }
 
 }  // namespace zizer::simulation
