@@ -37,8 +37,8 @@ nb::object attribute(PyObject* object, PyObject* name) {
 // `Lotmark.spin_wheel` as the strategy module's names give it now. The
 // lookup is kept while neither the strategy module's namespace nor that of
 // the Lotmark module changes (the interpreter tells of every change to a
-// watched namespace); a Lotmark that is not a plain module is looked up
-// every time.
+// watched namespace); a Lotmark that is not a plain module, or a name that
+// its namespace does not hold, is looked up every time.
 class SpinWheelLookup {
  public:
   static void watch_strategy_module() {
@@ -53,7 +53,9 @@ class SpinWheelLookup {
     stale_ = false;
     nb::object lotmark = attribute(g_strategy, g_names->lotmark);
     nb::object spin_wheel = attribute(lotmark.ptr(), g_names->spin_wheel);
-    if (PyModule_CheckExact(lotmark.ptr()) && Py_TYPE(g_strategy) == &PyModule_Type) {
+    if (held_in_namespace(g_strategy, g_names->lotmark, lotmark) &&
+        PyModule_CheckExact(lotmark.ptr()) &&
+        held_in_namespace(lotmark.ptr(), g_names->spin_wheel, spin_wheel)) {
       if (PyDict_Watch(watcher_, PyModule_GetDict(lotmark.ptr())) < 0) raise_pending();
       cached_ = spin_wheel.inc_ref().ptr();
     }
@@ -61,6 +63,13 @@ class SpinWheelLookup {
   }
 
  private:
+  // True when `module.name` is `value` straight from the module's namespace
+  // (not made by a module-level __getattr__, which may answer differently
+  // each time).
+  static bool held_in_namespace(PyObject* module, PyObject* name, nb::handle value) {
+    return PyDict_GetItemWithError(PyModule_GetDict(module), name) == value.ptr();
+  }
+
   // Runs inside the change, so it only marks the lookup as stale.
   static int on_change(PyDict_WatchEvent, PyObject*, PyObject*, PyObject*) {
     stale_ = true;

@@ -5,6 +5,7 @@ import itertools
 import math
 import random
 import signal
+import types
 
 import pytest
 
@@ -189,6 +190,21 @@ def test_the_wheel_is_looked_up_at_every_draw(zizer, monkeypatch, wheel):
     monkeypatch.setattr(zizer, "Lotmark", OtherLotmark)
     assert zizer.Zizer_By_Ovellio_Simulator(1, 1000, 25, 500) == "yes"
     assert OtherLotmark.spin_wheel.draws == 3
+
+
+def test_a_wheel_made_by_a_module_getattr_is_asked_for_at_every_draw(zizer, monkeypatch):
+    results = iter([11, 13, 5])
+    lookups = []
+
+    def module_getattr(name):
+        lookups.append(name)
+        result = next(results)
+        return lambda: result
+    lotmark = types.ModuleType("Lotmark")
+    lotmark.__getattr__ = module_getattr
+    monkeypatch.setattr(zizer, "Lotmark", lotmark)
+    assert zizer.Zizer_By_Ovellio_Simulator(1, 1000, 25, 500) == "yes"
+    assert lookups == ["spin_wheel"] * 3
 
 
 REFUSED = [
