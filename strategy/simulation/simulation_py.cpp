@@ -123,8 +123,8 @@ class HostWheel {
   nb::object last_;
 };
 
-// The four amounts as the run takes them; ValueError for amounts that
-// cannot be run.
+// The four amounts as the run takes them: TypeError for a value that is not
+// an int or a float, ValueError for an int of 2**53 or more.
 sim::RunInput run_input(nb::handle base_unit, nb::handle initial_balance, nb::handle goal,
                         nb::handle max_loss) {
   return {to_money(base_unit, "base_unit").value(),
@@ -211,11 +211,12 @@ void bind_simulation(nb::module_& m) {
           "max_loss"_a,
           "Plays the strategy's money rules once against Lotmark.spin_wheel() results and "
           "answers \"yes\" when the run reaches the goal, else \"no\". Raises ValueError for "
-          "amounts that cannot be run (not finite, a base unit of 0 or below, or one whose "
-          "30-unit stake rounds to nothing).");
+          "amounts that cannot be run: not finite, a base unit of 0 or below or one whose "
+          "30-unit stake rounds to 0.00, a balance that such a stake does not change.");
   publish(m, "Zizer_By_Ovellio_Percentage", &percentage, "base_unit"_a, "initial_balance"_a,
           "goal"_a, "max_loss"_a,
-          "The percentage of 10,000 simulated runs that reach the goal, to two decimals.");
+          "The percentage of 10,000 simulated runs that reach the goal, to two decimals; "
+          "refuses the amounts the simulator refuses.");
   publish(m, "Zizer_By_Ovellio_Optimal_Base_Unit", &optimal_base_unit, "casino"_a, "table"_a,
           "currency"_a, "initial_balance"_a, "goal"_a, "max_loss"_a,
           "The table's base unit with the best success percentage, and that percentage, as a "
