@@ -65,8 +65,11 @@ TEST(Simulator, MatchesTheLiteralRulesOnRandomAmounts) {
   const double units[] = {1, 2, 5, 25, 0.1, 0.5, 0.07, 0.13, 0.01, 0.02, 1.0 / 3, 0.0003,
                           0.00025, 0.0005, 0.000167, 0.3333, 2.675, 0.015, 7.77, 1e-3};
   std::uniform_real_distribution<double> unit_scale(0.5, 2000);
-  for (int trial = 0; trial < 4000; ++trial) {
-    const double u = units[trial % std::size(units)];
+  std::uniform_real_distribution<double> unit_exponent(-3.7, 1.7);
+  for (int trial = 0; trial < 6000; ++trial) {
+    // A third of the trials take any unit at all, stakes near half cents included.
+    const double u = trial % 3 == 2 ? std::pow(10.0, unit_exponent(rng))
+                                    : units[trial % std::size(units)];
     const double scale = u * unit_scale(rng);
     auto amount = [&](double low, double high) {
       double value = std::uniform_real_distribution<double>(low, high)(rng) * scale;
