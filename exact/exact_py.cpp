@@ -7,7 +7,7 @@
 
 #include "exact/cents.hpp"
 #include "exact/chain.hpp"
-#include "strategy/common/rounding.hpp"
+#include "strategy/simulation/model.hpp"
 
 namespace nb = nanobind;
 using namespace nb::literals;
@@ -25,12 +25,10 @@ double amount_of(nb::handle value, const char* name) {
   if (PyLong_Check(v) || PyIndex_Check(v)) {
     nb::object whole = nb::steal(PyNumber_Index(v));
     if (!whole.is_valid()) raise_pending();
-    int overflow = 0;
-    const long long n = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
-    if (n == -1 && PyErr_Occurred()) raise_pending();
-    if (overflow || std::fabs(double(n)) > kMaxAmount)
-      throw std::invalid_argument(std::string(name) + " is beyond 10**13, which the exact solver does not count in cents");
-    return double(n);
+    // Exact up to 2**53, far beyond the amounts counted in cents.
+    const double amount = PyLong_AsDouble(whole.ptr());
+    if (amount == -1.0 && PyErr_Occurred()) raise_pending();
+    return amount;
   }
   throw nb::type_error((std::string(name) + " must be an int or a float, not " +
                         Py_TYPE(v)->tp_name).c_str());
@@ -47,13 +45,8 @@ double exact_percentage(nb::handle base_unit, nb::handle initial_balance, nb::ha
   double amounts[4];
   nb::handle values[] = {base_unit, initial_balance, goal, max_loss};
   for (int i = 0; i < 4; ++i) amounts[i] = amount_of(values[i], names[i]);
-  for (int i = 0; i < 4; ++i)
-    if (!std::isfinite(amounts[i]))
-      throw std::invalid_argument(std::string(names[i]) + " must be a finite number");
-  const double unit = amounts[0];
-  if (!(unit > 0)) throw std::invalid_argument("base_unit must be greater than 0");
-  if (round_decimals(30 * unit, 2) == 0)
-    throw std::invalid_argument("base_unit is so small that a 30-unit stake rounds to 0");
+  // The amounts that the simulator refuses, with its messages.
+  simulation::check_input({amounts[0], amounts[1], amounts[2], amounts[3]});
   Cents cents[4];
   for (int i = 0; i < 4; ++i) cents[i] = cents_of(amounts[i], names[i]);
   const Stakes stakes{cents[0], cents[2], cents[3]};

@@ -18,16 +18,26 @@ TEN_NUMBERS = set(range(1, 11))
 RECOVERY = {4: (50, 10, set(range(1, 31)), Fraction(6, 5)), 5: (90, 30, set(range(1, 28)), Fraction(12, 9))}
 
 
-def chain(unit, goal, max_loss):
-    """The start (a verdict True/False, or a state) and a function giving a state's outcomes."""
+def chain(unit, goal, max_loss, ties=None):
+    """The start (a verdict True/False, or a state), the turn function next_state(state,
+    result) and outcomes(state), the targets of a turn with their counts out of 37.
+    Each comparison of the run that is a tie in exact money (the balance exactly at a
+    bound) appends that bound to `ties`, when given."""
+
+    def at(x, *bounds):
+        if ties is not None:
+            ties.extend(b for b in bounds if x == b)
+        return x
 
     def main(step, x):
+        at(x, 30 * unit - max_loss, goal)
         if x >= 30 * unit - max_loss and x < goal:
             return ("main", step, x)
         return x >= goal
 
     def recovery(kind, x, stake):
         first, target, _, _ = RECOVERY[kind]
+        at(x, stake - max_loss, target * unit)
         if x >= stake - max_loss and x < target * unit:
             return ("recovery", kind, x, stake)
         if x >= target * unit:
@@ -35,42 +45,44 @@ def chain(unit, goal, max_loss):
         return x >= goal
 
     def begin_recovery(kind, x):
+        at(x, 30 * unit - max_loss, goal)
         if not (x >= 30 * unit - max_loss and x < goal):
             return x >= goal
         return recovery(kind, 0, RECOVERY[kind][0] * unit)
+
+    def next_state(state, result):
+        """Where one turn played in `state` with the wheel result `result` leads."""
+        if state[0] == "main":
+            _, step, x = state
+            if step == 1:
+                hits = (result in ODD) + (result in BLACK) + (result in HIGH)
+                return [begin_recovery(5, x - 30 * unit), begin_recovery(4, x - 10 * unit),
+                        main(2, x + 10 * unit), main(3, x + 30 * unit)][hits]
+            if step == 2:
+                return main(3, x + 20 * unit) if result in DOZENS_1_3 else begin_recovery(5, x - 40 * unit)
+            return main(1, x + 78 * unit) if result in TEN_NUMBERS else main(1, x - 30 * unit)
+        _, kind, x, stake = state
+        _, _, wins, payout = RECOVERY[kind]
+        if result in wins:
+            gain = payout * stake - stake
+            assert gain.denominator == 1
+            return recovery(kind, x + int(gain), stake)
+        return recovery(kind, x - stake, 2 * stake)
 
     def outcomes(state):
         """[(target, number of results out of 37)] for one turn played in `state`."""
         counts = {}
         for result in range(WHEEL):
-            if state[0] == "main":
-                _, step, x = state
-                if step == 1:
-                    hits = (result in ODD) + (result in BLACK) + (result in HIGH)
-                    nxt = [begin_recovery(5, x - 30 * unit), begin_recovery(4, x - 10 * unit),
-                           main(2, x + 10 * unit), main(3, x + 30 * unit)][hits]
-                elif step == 2:
-                    nxt = main(3, x + 20 * unit) if result in DOZENS_1_3 else begin_recovery(5, x - 40 * unit)
-                else:
-                    nxt = main(1, x + 78 * unit) if result in TEN_NUMBERS else main(1, x - 30 * unit)
-            else:
-                _, kind, x, stake = state
-                _, _, wins, payout = RECOVERY[kind]
-                if result in wins:
-                    gain = payout * stake - stake
-                    assert gain.denominator == 1
-                    nxt = recovery(kind, x + int(gain), stake)
-                else:
-                    nxt = recovery(kind, x - stake, 2 * stake)
-            counts[nxt] = counts.get(nxt, 0) + 1
+            target = next_state(state, result)
+            counts[target] = counts.get(target, 0) + 1
         return list(counts.items())
 
-    return main(1, 0), outcomes
+    return main(1, 0), next_state, outcomes
 
 
 def probability(unit, goal, max_loss):
     """The exact probability (a Fraction) that a run answers "yes"; amounts in whole cents."""
-    start, outcomes = chain(unit, goal, max_loss)
+    start, _, outcomes = chain(unit, goal, max_loss)
     if isinstance(start, bool):
         return Fraction(int(start))
     # p[s] = constant + sum(coefficient * p[t]), one equation per state.
@@ -115,3 +127,12 @@ def probability(unit, goal, max_loss):
         constant, terms = solved[s]
         values[s] = constant + sum(c * values[t] for t, c in terms.items())
     return values[start]
+
+
+def verdict(unit, goal, max_loss, results, ties=None):
+    """The answer of one run in exact cents, playing its turns on the results drawn from
+    `results`; the ties it meets are appended to `ties` (see chain)."""
+    state, next_state, _ = chain(unit, goal, max_loss, ties)
+    while not isinstance(state, bool):
+        state = next_state(state, next(results))
+    return "yes" if state else "no"

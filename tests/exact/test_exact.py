@@ -66,19 +66,27 @@ def test_keyword_arguments_and_float_result():
     assert type(by_name) is float and by_name == exact_percentage(1, 1000, 100, 500)
 
 
+SIMULATOR_REFUSES = [
+    (0, 1000, 100, 500), (-1, 1000, 100, 500), (0.0001, 1000, 100, 500), (math.nan, 1000, 100, 500),
+    (1, math.inf, 100, 500), (1, 1000, -math.inf, 500), (1, 1000, 100, math.nan), (0.01, 1e17, 100, 500),
+]
+
+
+@pytest.mark.parametrize("args", SIMULATOR_REFUSES)
+def test_refuses_what_the_simulator_refuses_with_its_message(zizer, args):
+    with pytest.raises(ValueError) as simulator:
+        zizer.Zizer_By_Ovellio_Simulator(*args)
+    with pytest.raises(ValueError) as exact:
+        exact_percentage(*args)
+    assert str(exact.value) == str(simulator.value)
+
+
 @pytest.mark.parametrize("args, message", [
-    ((0, 1000, 100, 500), "base_unit must be greater than 0"),
-    ((-1, 1000, 100, 500), "base_unit must be greater than 0"),
-    ((0.0001, 1000, 100, 500), "30-unit stake rounds to 0"),
-    ((math.nan, 1000, 100, 500), "base_unit must be a finite number"),
-    ((1, math.inf, 100, 500), "initial_balance must be a finite number"),
-    ((1, 1000, -math.inf, 500), "goal must be a finite number"),
-    ((1, 1000, 100, math.nan), "max_loss must be a finite number"),
     ((0.005, 1000, 100, 500), "base_unit must be a whole number of cents"),
     ((1, 1000.001, 100, 500), "initial_balance must be a whole number of cents"),
     ((1, 1000, 0.1 + 0.2, 500), "goal must be a whole number of cents"),
-    ((1, 1000, 100, 1e14), "max_loss must be a whole number of cents"),
-    ((1, 10**14, 100, 500), "initial_balance is beyond 10\\*\\*13"),
+    ((1, 1000, 100, 1e14), "max_loss must be a whole number of cents \\(at most 10\\*\\*13\\)"),
+    ((1, 10**14, 100, 500), "initial_balance must be a whole number of cents"),
     ((0.01, 1000, 4000, 1000.01), "above the exact solver's limit of 500000 base units"),
 ])
 def test_refused_amounts(args, message):
