@@ -10,7 +10,7 @@ import argparse
 import math
 import sys
 
-from zizer_cli import standin_path
+from zizer_cli import sizing, standin_path
 
 REPETITIONS = 10_000
 Z_95 = 1.959963984540054  # the standard normal quantile of 0.975
@@ -61,6 +61,7 @@ def register(subparsers: argparse._SubParsersAction) -> None:
                         help=f"base unit whose success percentage is estimated (default {DEFAULT_BASE_UNIT})")
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
                         help=f"seed of the simulated wheel (default {DEFAULT_SEED})")
+    sizing.add_options(parser)
     parser.set_defaults(run=run_estimate)
 
 
@@ -104,4 +105,4 @@ def run_estimate(args: argparse.Namespace) -> int:
         print("zizer estimate: interrupted", file=sys.stderr)
         return 130
     print(f"Optimal base unit {unit}: {describe(best)}")
-    return 0
+    return sizing.report(args, zizer, table, confidence_interval, unit, best)
