@@ -10,7 +10,7 @@ import importlib
 import sys
 
 COMMAND_MODULES: list[str] = ["install", "session", "estimate"]
-DEFAULT_COMMAND = "estimate"
+DEFAULT_COMMAND = "demo"
 
 
 def build_parser() -> argparse.ArgumentParser:

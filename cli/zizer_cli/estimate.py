@@ -44,7 +44,7 @@ def register(subparsers: argparse._SubParsersAction) -> None:
 
     parser = subparsers.add_parser(
         "estimate",
-        help="estimate the success percentage and the optimal base unit (the default command)",
+        help="estimate the success percentage and the optimal base unit (also the end of demo)",
         description=__doc__.split("\n\n")[1].replace("\n", " "),
     )
     parser.add_argument("--casino", default=DEFAULT_CASINO,

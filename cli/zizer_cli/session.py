@@ -1,4 +1,6 @@
-"""`session`: one live session of the strategy at a seeded table of the simulated casino.
+"""`session`: one live session of the strategy at a seeded table of the simulated casino;
+`demo` (the default command): that session, then the success estimate for the same
+money settings.
 
 The session runs on the stand-in host's virtual clock (its pauses take no time), from
 a settings file written to a temporary APPDATA. Every spin prints one line: the step
@@ -6,6 +8,7 @@ of the wager on the table (read from its spots: 1 the even-money grind, 2 the
 dozens, 3 the wheel sections, 4 the five-double-street recovery, 5 the nine-street
 recovery), the wager, the result and the casino's balance after it. Then come the
 outcome, the duration and the saved record, and the live graph is drawn to a PNG.
+The money settings and the seed default to those of `estimate`.
 """
 
 import argparse
@@ -16,10 +19,9 @@ import pathlib
 import sys
 import tempfile
 
-from zizer_cli import standin_path
+from zizer_cli import estimate, standin_path
 
-DEFAULT_SEED = 24  # a short won session that passes through all five steps
-DEFAULT_PNG = "zizer-session.png"
+DEFAULT_PNG = pathlib.Path(tempfile.gettempdir()) / "zizer-session.png"
 TO_ADDR = "player@example.com"
 VERSION = "zizer-cli"
 
@@ -55,39 +57,39 @@ SPOT_NAMES = {"dozen": "dozens", "number": "numbers", "six": "double streets",
               "triple": "streets"}
 
 
-def add_money_arguments(parser: argparse.ArgumentParser) -> None:
-    """The money settings shared with the success estimate."""
-    parser.add_argument("--base-unit", type=float, default=0.5, help="one unit (default 0.5)")
-    parser.add_argument("--balance", type=float, default=1000.0,
-                        help="the balance at the start (default 1000)")
-    parser.add_argument("--goal", type=float, default=100.0, help="the profit to reach (default 100)")
-    parser.add_argument("--max-loss", type=float, default=300.0,
-                        help="the loss limit (default 300)")
-
-
 def register(subparsers: argparse._SubParsersAction) -> None:
     session = subparsers.add_parser(
         "session", help="play one live session at a seeded table of the simulated casino",
         description=__doc__.splitlines()[0])
-    add_session_arguments(session)
+    add_session_arguments(session, "the table's seed")
     session.set_defaults(run=run_session)
+    demo = subparsers.add_parser(
+        "demo", help="a live session, then the success estimate (the default command)",
+        description="One live session at a seeded table, then the success estimate and the "
+                    "optimal base unit for the same money settings.")
+    add_session_arguments(demo, "the seed of the table and of the estimate's wheel")
+    demo.set_defaults(run=run_demo)
 
 
-def add_session_arguments(parser: argparse.ArgumentParser) -> None:
-    import_standin()
-    import Rotavex
-
-    parser.add_argument("--casino", choices=sorted(Rotavex.CASINO_TABLES), default="BCGame",
-                        help="the casino, played on its table (default BCGame)")
-    parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
-                        help=f"the table's seed (default {DEFAULT_SEED})")
-    add_money_arguments(parser)
-    parser.add_argument("--png", type=pathlib.Path, default=pathlib.Path(DEFAULT_PNG),
-                        help=f"where to draw the balance graph (default {DEFAULT_PNG})")
-
-
-def import_standin() -> None:
+def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> None:
     standin_path.activate()
+    import Rotavex
+    from casino import DEFAULT_SEED
+
+    parser.add_argument("--casino", choices=sorted(Rotavex.CASINO_TABLES),
+                        default=estimate.DEFAULT_CASINO,
+                        help=f"the casino, played on its table (default {estimate.DEFAULT_CASINO})")
+    parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
+                        help=f"{seed_help} (default {DEFAULT_SEED})")
+    for option, default, what in [
+            ("--base-unit", estimate.DEFAULT_BASE_UNIT, "one unit"),
+            ("--balance", estimate.DEFAULT_BALANCE, "the balance at the start"),
+            ("--goal", estimate.DEFAULT_GOAL, "the profit to reach"),
+            ("--max-loss", estimate.DEFAULT_MAX_LOSS, "the loss limit")]:
+        parser.add_argument(option, type=estimate.amount, default=default,
+                            help=f"{what} (default {default})")
+    parser.add_argument("--png", type=pathlib.Path, default=DEFAULT_PNG,
+                        help=f"where to draw the balance graph (default {DEFAULT_PNG})")
 
 
 def describe(layout: dict) -> tuple[str, str]:
@@ -149,7 +151,7 @@ def play_session(casino: str, seed: int, base_unit: float, balance: float, goal:
     """Plays the session, prints it (to `out`, standard output by default) and draws its
     graph; returns the saved record."""
     out = sys.stdout if out is None else out
-    import_standin()
+    standin_path.activate()
     import Rotavex
     import Zizer_By_Ovellio
 
@@ -179,3 +181,16 @@ def run_session(args: argparse.Namespace) -> int:
     play_session(args.casino, args.seed, args.base_unit, args.balance, args.goal, args.max_loss,
                  args.png)
     return 0
+
+
+def run_demo(args: argparse.Namespace) -> int:
+    run_session(args)
+    print()
+    # The estimate's own options, as `zizer estimate` would take them.
+    parser = argparse.ArgumentParser(prog="zizer")
+    estimate.register(parser.add_subparsers())
+    estimate_args = parser.parse_args([
+        "estimate", "--casino", args.casino, "--seed", str(args.seed),
+        "--base-unit", repr(args.base_unit), "--balance", repr(args.balance),
+        "--goal", repr(args.goal), "--max-loss", repr(args.max_loss)])
+    return estimate.run_estimate(estimate_args)

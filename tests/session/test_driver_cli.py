@@ -16,7 +16,7 @@ def test_the_session_prints_every_spin_then_its_record_and_draws_its_graph(
         capsys, tmp_path, monkeypatch, casino):
     monkeypatch.setenv("APPDATA", "left alone")
     png = tmp_path / "graph.png"
-    assert main(["session", "--casino", casino, "--seed", "24", "--png", str(png)]) == 0
+    assert main(["session", "--casino", casino, "--png", str(png)]) == 0
     lines = capsys.readouterr().out.splitlines()
     assert lines[0].startswith(f"Zizer By Ovellio at {casino}")
     spins = [SPIN_LINE.match(line) for line in lines[1:-4]]
@@ -43,3 +43,37 @@ def test_the_same_seed_plays_the_same_session(capsys, tmp_path):
         runs.append(capsys.readouterr().out)
     assert runs[0] == runs[1]
     assert "goal 20" in runs[0].splitlines()[0]
+
+
+def test_the_default_run_plays_a_session_then_estimates_for_its_money(capsys, tmp_path,
+                                                                      monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    assert main([]) == 0
+    out = capsys.readouterr().out
+    session, estimate = out.split("\n\n")
+    lines = session.splitlines()
+    assert lines[0] == ("Zizer By Ovellio at BCGame (Immersive Roulette), seed 20240601: "
+                        "base unit 1, balance 1000, goal 100, loss limit 500")
+    assert all(SPIN_LINE.match(line) for line in lines[1:-4])
+    assert lines[-4].startswith("Outcome: ")
+    assert estimate.startswith("Zizer By Ovellio on BCGame, Immersive Roulette (USD): balance "
+                               "1000, goal 100, max loss 500, wheel seed 20240601")
+    assert "Base unit 1: " in estimate and "Optimal base unit " in estimate
+    assert not list(tmp_path.iterdir())  # the graph goes to the temporary folder
+
+
+def test_the_demo_estimates_for_the_sessions_own_settings(capsys, tmp_path, monkeypatch):
+    import Zizer_By_Ovellio
+
+    asked = []
+    monkeypatch.setattr(Zizer_By_Ovellio, "Zizer_By_Ovellio_Percentage",
+                        lambda *money: asked.append(money) or 50.0)
+    monkeypatch.setattr(Zizer_By_Ovellio, "Zizer_By_Ovellio_Optimal_Base_Unit",
+                        lambda *args: asked.append(args) or (0.5, 60.0))
+    assert main(["demo", "--casino", "Coral", "--seed", "5", "--base-unit", "0.5",
+                 "--balance", "250.5", "--goal", "20", "--max-loss", "80",
+                 "--png", str(tmp_path / "g.png")]) == 0
+    out = capsys.readouterr().out
+    assert "seed 5: base unit 0.5, balance 250.5, goal 20, loss limit 80" in out
+    assert "wheel seed 5" in out
+    assert asked == [(0.5, 250.5, 20, 80), ("Coral", "French Roulette Gold", "USD", 250.5, 20, 80)]
