@@ -46,6 +46,8 @@ Simulator::Simulator(const RunInput& input)
   recoveries_[0] = {NumberSet::five_double_streets, bet5, 6 * bet5 / 5, 10 * u};
   const double bet9 = 90 * u;
   recoveries_[1] = {NumberSet::nine_streets, bet9, 12 * bet9 / 9, 30 * u};
+  start_ = rounded(initial_balance_);
+  start_bounds_ = bounds_for(initial_balance_);
 }
 
 }  // namespace zizer::simulation

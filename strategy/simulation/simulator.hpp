@@ -133,6 +133,8 @@ class Simulator {
   Amount stakes_[4];  // by step 1 to 3: -30u, -40u, -30u
   Amount gains_[5];   // by Gain
   Recovery recoveries_[2];  // for steps 4 and 5
+  Balance start_;           // round2(initial balance)
+  Bounds start_bounds_;     // for the initial balance as the reference
 };
 
 inline Simulator::Balance Simulator::rounded(double x) const {
@@ -195,8 +197,8 @@ bool Simulator::recover(const Recovery& recovery, double& balance, double& refer
 template <typename Wheel>
 bool Simulator::run(Wheel& wheel) const {
   double reference = initial_balance_;
-  Balance balance = rounded(initial_balance_);
-  Bounds bounds = bounds_for(reference);
+  Balance balance = start_;
+  Bounds bounds = start_bounds_;
   int step = 1;
   while (in_bounds(balance, bounds)) {
     if (step <= 3) {
