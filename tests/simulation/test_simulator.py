@@ -235,10 +235,15 @@ def test_amounts_that_cannot_be_run_are_refused_before_any_draw(zizer, wheel, am
     assert scripted.draws == 0
 
 
-def test_the_smallest_unit_whose_stake_shows_is_run(zizer, wheel):
-    # 30 * 0.000167 = 0.00501 rounds to 0.01.
-    wheel([11, 13, 5])
-    assert zizer.Zizer_By_Ovellio_Simulator(0.000167, 1000, 0.005, 500) in ("yes", "no")
+def test_the_smallest_unit_whose_stake_shows_is_run(zizer, monkeypatch, wheel, pure):
+    # 30 * 0.000167 = 0.00501 rounds to 0.01: a turn of step 1 costs a cent.
+    amounts = (0.000167, 1000, 0.02, 0.1)
+    recorder = RecordingWheel(Lotmark.spin_wheel)
+    monkeypatch.setattr(Lotmark, "spin_wheel", recorder)
+    verdict = zizer.Zizer_By_Ovellio_Simulator(*amounts)
+    replay = wheel(recorder.results)
+    assert pure.Zizer_By_Ovellio_Simulator(*amounts) == verdict
+    assert replay.draws == len(recorder.results) > 0
 
 
 @pytest.mark.parametrize("amounts, error", [
