@@ -31,8 +31,6 @@ struct SessionArgs {
       version, live_stats;
 };
 
-nb::str text(std::string_view value) { return nb::str(value.data(), value.size()); }
-
 class PySessionHost final : public ss::SessionHost {
  public:
   explicit PySessionHost(const SessionArgs& args) : a_(args) {}
