@@ -292,13 +292,18 @@ def test_the_sender_address_is_a_setting_of_the_module(zizer, host, engines, pla
     host.reset(results=[2])
     play()
     assert host.emails[0].from_addr == "desk@example.org"
-    assert "@" in zizer.__email_sender__
 
 
-def test_the_sender_address_comes_from_the_environment_at_import():
-    env = {**os.environ, "ZIZER_EMAIL_SENDER": "ops@example.net",
-           "PYTHONPATH": str(pathlib.Path(Rotavex.__file__).parent)}
+@pytest.mark.parametrize("variable, sender", [
+    ("ops@example.net", "ops@example.net"),
+    (None, "sessions@ovellio-roulette.example"),
+])
+def test_the_sender_address_comes_from_the_environment_at_import(variable, sender):
+    env = {key: value for key, value in os.environ.items() if key != "ZIZER_EMAIL_SENDER"}
+    env["PYTHONPATH"] = str(pathlib.Path(Rotavex.__file__).parent)
+    if variable is not None:
+        env["ZIZER_EMAIL_SENDER"] = variable
     shown = subprocess.run(
         [sys.executable, "-c", "import Zizer_By_Ovellio as z; print(z.__email_sender__)"],
         env=env, capture_output=True, text=True, check=True)
-    assert shown.stdout == "ops@example.net\n"
+    assert shown.stdout == sender + "\n"
