@@ -32,20 +32,24 @@ void FiveDoubleStreets::choose(const RecoveryState& state) {
 
 void FiveDoubleStreets::place(long long count) {
   for (const Position& position : positions_) {
-    long long clicks = position.kind == Kind::double_street ? count : kHalfUnits * count;
-    for (long long i = 0; i < clicks; ++i) {
-      switch (position.kind) {
-        case Kind::low:
-          host_.click_on(EvenChance::first_half);
-          break;
-        case Kind::high:
-          host_.click_on(EvenChance::second_half);
-          break;
-        case Kind::double_street:
-          host_.click_on_six(position.double_street);
-          break;
+    // Clicks for each chip of the count: one on a double street, three on a half.
+    const long long per_chip = position.kind == Kind::double_street ? 1 : kHalfUnits;
+    for (long long chip = 0; chip < count; ++chip) {
+      for (long long i = 0; i < per_chip; ++i) {
+        platform_.check_interrupt();
+        switch (position.kind) {
+          case Kind::low:
+            host_.click_on(EvenChance::first_half);
+            break;
+          case Kind::high:
+            host_.click_on(EvenChance::second_half);
+            break;
+          case Kind::double_street:
+            host_.click_on_six(position.double_street);
+            break;
+        }
+        platform_.sleep(kChipPause);
       }
-      platform_.sleep(kChipPause);
     }
   }
 }

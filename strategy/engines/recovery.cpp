@@ -107,6 +107,7 @@ class Run {
         rules_.place(1);
       }
       for (long long press = 0; press < plan.doubles[i]; ++press) {
+        table_.platform.check_interrupt();
         if (pauses.before > 0) table_.platform.sleep(pauses.before);
         host.click_at_double(s_.initial_balance);
         if (pauses.after > 0) table_.platform.sleep(pauses.after);

@@ -111,8 +111,11 @@ PlacementPlan PyTableHost::placement_plan(int spots, Money amount) {
     else
       plan.bets.emplace_back(std::nullopt);
   }
-  for (std::size_t i = 0; i < plan.bets.size(); ++i)
-    plan.doubles.push_back(to_index(doubles[nb::int_(i)]));
+  for (std::size_t i = 0; i < plan.bets.size(); ++i) {
+    // A count is pressed, and so taken as a whole number, only when it is not 0.
+    nb::object presses = doubles[nb::int_(i)];
+    plan.doubles.push_back(compare(presses, zero, Py_NE) ? to_index(presses) : 0);
+  }
   return plan;
 }
 

@@ -1,6 +1,8 @@
 """Fixtures for the recovery engines: settings mappings, one engine call on the
 stand-in casino, and readings of what the engine did at the table."""
 
+import signal
+import types
 from typing import NamedTuple
 
 import pytest
@@ -108,3 +110,61 @@ def chip_action(calls):
 
 def chip_actions(host):
     return [chip_action(calls) for calls in betting_passes(host)]
+
+
+@pytest.fixture
+def ctrl_c_during_placement(zizer, monkeypatch):
+    """ctrl_c_during_placement(click, press): Ctrl+C arrives 10 ms after the first chip
+    is selected, while the clicks named `click` and the double presses run as built-ins
+    and the pauses go to a plain list (returned), so no Python code of theirs can
+    notice it: only the engine's own loops can."""
+    import Rotavex
+
+    def interrupt(signum, frame):
+        raise KeyboardInterrupt
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+
+    def arrange(click):
+        select_chip = Rotavex.click_at_base_unit
+
+        def selected(*args):
+            signal.setitimer(signal.ITIMER_REAL, 0.01)
+            return select_chip(*args)
+
+        pauses = []
+        monkeypatch.setattr(zizer, "time", types.SimpleNamespace(sleep=pauses.append))
+        monkeypatch.setattr(Rotavex, "click_at_base_unit", selected)
+        monkeypatch.setattr(Rotavex, click, "".format)        # takes any arguments, in C
+        monkeypatch.setattr(Rotavex, "click_at_double", "".format)
+        return pauses
+
+    yield arrange
+    signal.setitimer(signal.ITIMER_REAL, 0)
+    signal.signal(signal.SIGALRM, previous)
+
+
+@pytest.fixture
+def interrupted_at(zizer, host, monkeypatch):
+    """interrupted_at(name, k): the k-th call of time.sleep or of the Rotavex
+    operation `name` raises KeyboardInterrupt (after it is logged)."""
+    import Rotavex
+
+    def arrange(name, k):
+        owner = zizer.time if name == "sleep" else Rotavex
+        target = getattr(owner, name)
+        calls = []
+
+        def interrupted(*args):
+            calls.append(args)
+            answer = target(*args)
+            if len(calls) == k:
+                raise KeyboardInterrupt
+            return answer
+
+        if name == "sleep":
+            monkeypatch.setattr(zizer, "time", types.SimpleNamespace(sleep=interrupted))
+        else:
+            monkeypatch.setattr(Rotavex, name, interrupted)
+
+    return arrange

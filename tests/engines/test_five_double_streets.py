@@ -448,3 +448,53 @@ def test_other_setting_values_play_as_their_otherwise_branch(play, host, key, va
                goal=0.2)
     assert [c.args[2] for c in host.calls("click_on_six")][:5] == [2, 4, 7, 9, 11]
     assert run.wagers()[:3] == [1.0, 4.0, third_wager]
+
+
+@pytest.mark.parametrize("name, k", [("sleep", 3), ("can_I_bet", 4), ("result_check", 2),
+                                     ("click_on_six", 7)])
+def test_ctrl_c_in_a_host_call_ends_the_run_at_once(play, host, interrupted_at, name, k):
+    interrupted_at(name, k)
+    with pytest.raises(KeyboardInterrupt):
+        play(ENGINE, five_ds_settings(), results=[LOSE] * 5)
+    assert host.log.names()[-1] == name  # nothing after the interrupted call
+
+
+# A half takes three chips for each one a double street takes, however many
+# the chip plan asks for; ["Low", 7, 10] puts the half first.
+def test_a_huge_chip_count_on_a_half_places_its_chips(play, host, monkeypatch):
+    import Rotavex
+
+    class Placed(Exception):
+        pass
+
+    def placed(name):
+        def click(*args):
+            raise Placed(name)
+        return click
+
+    monkeypatch.setattr(Rotavex, "find_best_combination", lambda *args: {0.2: 2**62})
+    monkeypatch.setattr(Rotavex, "click_on_first_half", placed("first half"))
+    monkeypatch.setattr(Rotavex, "click_on_six", placed("double street"))
+    with pytest.raises(Placed, match="first half"):
+        play(ENGINE, five_ds_settings(setup=FRENCH, first="Street #9", second="Street #12"))
+
+
+@pytest.mark.parametrize("plan", ["Old way", "plan"])
+def test_ctrl_c_stops_a_long_placement(play, ctrl_c_during_placement, monkeypatch, plan):
+    import Rotavex
+
+    chips = 1_000_000
+    pauses = ctrl_c_during_placement("click_on_six")
+    monkeypatch.setattr(Rotavex, "find_best_combination", lambda *args: {0.2: chips})
+    with pytest.raises(KeyboardInterrupt):
+        play(ENGINE, five_ds_settings(), plan=lambda *args: "Old way" if plan == "Old way"
+             else ([0.1], [chips]))
+    assert 0 < len(pauses) < chips  # it stopped inside the clicks or the presses
+
+
+def test_plan_presses_double_only_for_counts_other_than_zero(play, host):
+    # 0.0 == 0: no press, as for the integer 0.
+    run = play(ENGINE, five_ds_settings(), results=[WIN], goal=0.2,
+               plan=lambda *args: ([0.1, 0], [1, 0.0]))
+    assert run.outcome.balance == host.balance == 100.2
+    assert host.log.names().count("click_at_double") == 1

@@ -471,3 +471,37 @@ def test_settings_are_read_afresh_through_process_data(zizer, host, monkeypatch,
     monkeypatch.setattr(zizer, "process_data", lambda d: Record(original(d)))
     play(zizer, host, data, results=[20], goal=0.6)
     assert asked == reads
+
+
+@pytest.mark.parametrize("name, k", [("sleep", 3), ("can_I_bet", 4), ("result_check", 2),
+                                     ("click_on_triple", 7)])
+def test_ctrl_c_in_a_host_call_ends_the_run_at_once(zizer, host, interrupted_at, name, k):
+    host.reset()
+    interrupted_at(name, k)
+    with pytest.raises(KeyboardInterrupt):
+        zizer.DIZ_Nine_Streets(CASINO, TABLE, CURRENCY, 0.2, 100.0, 30.0, 100.0, VERSION, 1,
+                               [], [], settings(), [], None, False)
+    assert host.log.names()[-1] == name  # nothing after the interrupted call
+
+
+@pytest.mark.parametrize("plan", ["Old way", "plan"])
+def test_ctrl_c_stops_a_long_placement(zizer, host, ctrl_c_during_placement, monkeypatch, plan):
+    import Rotavex
+
+    chips = 1_000_000
+    host.reset(plan=lambda *args: "Old way" if plan == "Old way" else ([0.1], [chips]))
+    pauses = ctrl_c_during_placement("click_on_triple")
+    monkeypatch.setattr(Rotavex, "find_best_combination", lambda *args: {0.2: chips})
+    with pytest.raises(KeyboardInterrupt):
+        zizer.DIZ_Nine_Streets(CASINO, TABLE, CURRENCY, 0.2, 100.0, 30.0, 100.0, VERSION, 1,
+                               [], [], settings(), [], None, False)
+    assert 0 < len(pauses) < chips  # it stopped inside the clicks or the presses
+
+
+def test_plan_presses_double_only_for_counts_other_than_zero(zizer, host):
+    # 0.0 == 0: no press, as for the integer 0.
+    out = play(zizer, host, settings(), results=[20], goal=0.6,
+               plan=lambda *args: ([0.1, 0], [1, 0.0]))
+    assert chip_actions(host) == [CENTRE + fresh([(0.1, 1)]) + DOUBLE]
+    assert out[2] == 100.6
+    assert_books_what_the_table_takes(host, 100.0, out)
