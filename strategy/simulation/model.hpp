@@ -62,7 +62,11 @@ constexpr std::uint64_t members(NumberSet set) {
     return ((std::uint64_t(1) << (high + 1)) - 1) & ~((std::uint64_t(1) << low) - 1);
   };
   switch (set) {
-    case NumberSet::odd: return 0x2AAAAAAAAAull;
+    case NumberSet::odd: {
+      std::uint64_t bits = 0;
+      for (int n = 1; n <= 35; n += 2) bits |= std::uint64_t(1) << n;
+      return bits;
+    }
     case NumberSet::black: {
       std::uint64_t bits = 0;
       for (int n : {2, 4, 6, 8, 10, 11, 13, 15, 17, 20, 22, 24, 26, 28, 29, 31, 33, 35})

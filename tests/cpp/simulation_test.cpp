@@ -113,6 +113,11 @@ TEST(Settlement, StepOneHitsFollowTheLayout) {
     const int next[] = {5, 4, 2, 3};
     EXPECT_EQ(detail::kSettlements.by_step[0][number].next_step, next[expected]) << number;
   }
+  // Only the numbers 0 to 36 may be members.
+  for (NumberSet set : {NumberSet::odd, NumberSet::black, NumberSet::high, NumberSet::first_twelve,
+                        NumberSet::third_twelve, NumberSet::random_integers,
+                        NumberSet::five_double_streets, NumberSet::nine_streets})
+    EXPECT_EQ(members(set) >> 37, 0u);
   for (int step = 1; step <= 3; ++step)
     EXPECT_EQ(detail::kSettlements.by_step[step - 1][kNoNumber].gain, Gain::none);
 }
