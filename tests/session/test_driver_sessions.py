@@ -6,6 +6,7 @@ import random
 
 import pytest
 import Rotavex
+import Trend_View
 
 from session_log import BLACK, EVEN, HIGH, LOW, ODD, RED, SETTINGS, kinds, outcome
 
@@ -71,9 +72,21 @@ def doubled_numbers(host, monkeypatch):
 
 
 def test_the_books_match_the_casino_over_many_sessions(host, play, settings_path,
-                                                       doubled_numbers):
+                                                       doubled_numbers, monkeypatch):
     rng = random.Random(20261222)
-    spins = recovered = 0
+    spins = recovered = checked = 0
+    # Every graph update between spins (nothing on the layout) shows the latest tracked
+    # balance, the driver's or an engine's: (tracked, the casino's, what the doubly
+    # covered numbers have paid so far).
+    points = []
+    update = Trend_View.TrendView.update_graph
+
+    def updating(self, label, xs, ys, stake):
+        if not host.layout:
+            points.append((ys[-1], host.balance, sum(gain for _, gain in doubled_numbers)))
+        update(self, label, xs, ys, stake)
+
+    monkeypatch.setattr(Trend_View.TrendView, "update_graph", updating)
     for seed in range(SESSIONS):
         table = rng.choice(sorted(TABLES))
         casino, units = TABLES[table]
@@ -84,8 +97,12 @@ def test_the_books_match_the_casino_over_many_sessions(host, play, settings_path
         settings_path.write_text(json.dumps(full_settings(rng)))
         host.reset(seed=seed, balance=initial, max_calls=200_000)
         doubled_numbers.clear()
+        points.clear()
         play(casino, table, base_unit=base_unit, initial_balance=initial, goal=goal,
-             max_loss=max_loss, live=seed % 7 == 0)
+             max_loss=max_loss, live=True)
+        for tracked, casino_balance, paid_twice in points:
+            assert casino_balance == pytest.approx(tracked + paid_twice, abs=1e-6), seed
+        checked += len(points)
         result, balance = outcome(host)
         # The table pays a number that both wheel sections cover twice, while the
         # driver books one win for it: the second section is shifted by raw wheel
@@ -97,7 +114,7 @@ def test_the_books_match_the_casino_over_many_sessions(host, play, settings_path
         spins += len(host.settled)
         recovered += bool(host.calls("click_on_six") or host.calls("click_on_triple"))
     # the sessions played, and most of them through a recovery
-    assert spins > 10 * SESSIONS and recovered > SESSIONS / 2
+    assert spins > 10 * SESSIONS and recovered > SESSIONS / 2 and checked > spins
 
 
 def test_a_number_covered_by_both_sections_is_paid_twice_and_booked_once(
