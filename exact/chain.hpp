@@ -38,18 +38,21 @@
 //
 // Rounding. The simulator keeps its amounts in binary floating point and rounds
 // the balance to two decimals once per main turn and after the wins of steps 1
-// to 3. With whole-cent amounts every exact balance is a whole number of cents,
-// so each rounding point gives back the exact value and the chain above is the
-// simulator's model. With integral amounts (and binary fractions such as 0.25)
-// every floating-point operation is exact and the two agree run for run. With a
-// unit such as 0.07, which binary floating point cannot hold, a recovery's
-// unrounded balance carries errors of a few units in the last place
-// (50 * 0.07 = 3.5000000000000004), and a comparison that is a tie in exact
-// money (a target won back to the cent, a stake that meets the loss limit to
-// the cent) can then fall to the other side, depending on the magnitude of the
-// balance. The solver decides every comparison in exact cents, so a tie counts
-// as the model states it (the target is reached with equality); the simulator
-// departs from it only on those ties.
+// to 3, never inside a recovery. With whole-cent amounts every exact balance is
+// a whole number of cents, so each rounding point gives back the exact value.
+// When every amount is a whole multiple of 0.25 (integral amounts included),
+// binary floating point holds every stake, payout and balance of a run exactly:
+// the chain above is then the simulator's model and the two agree run for run.
+// Other whole-cent amounts (a unit of 0.07, a balance of 896.68) are not held
+// exactly: a recovery's unrounded balance drifts a few units in the last place
+// from its exact value (50 * 0.07 = 3.5000000000000004, and a sum whose
+// magnitude crosses a power of two is rounded anew), and a comparison that is a
+// tie in exact money (a target won back to the cent, a stake that meets the loss
+// limit to the cent) can fall to the other side. How often depends on the
+// magnitudes: none in thousands of runs at some, a fifth of all runs at others.
+// The solver decides every comparison in exact cents, as the model states them
+// (equality reaches the target): it gives the probability of the strategy
+// played in exact money, and the simulator departs from it only on those ties.
 #pragma once
 
 #include <cstdint>

@@ -131,7 +131,7 @@ def plot(rows, path, *, balance, goal, max_loss, title, interval):
         if value is not None:
             curve.append((g, value))
     if curve:
-        by_goal.plot(*zip(*curve), ".-", drawstyle="steps-post", color="tab:blue", label="exact (fair wheel)")
+        by_goal.plot(*zip(*curve), ".-", drawstyle="steps-pre", color="tab:blue", label="exact (fair wheel)")
     if picked.exact is not None:
         by_goal.plot([goal], [picked.exact], "*", color="tab:green", markersize=16, label=f"goal {goal}")
     by_goal.axvline(goal, color="tab:green", linestyle="--")

@@ -11,42 +11,13 @@ import pytest
 from zizer_cli.exact import exact_percentage
 
 import rational_chain
-
-RUNS = 10_000
-MISS_LEVEL = 0.001  # the estimate leaves its 99.9% band this often at most
+from bands import RUNS, allowed_misses, binomial_band
 
 # Amounts that are whole multiples of 0.25, which binary floating point holds exactly
 # with every balance made from them: there the simulator plays the chain in whole
 # cents. (With other whole-cent amounts its unrounded recovery balances settle some
 # exact ties otherwise; see test_the_simulator_departs_from_whole_cents_only_at_ties.)
 UNITS = [1, 2, 5, 0.5, 0.25, 0.75, 1.5, 25]
-
-
-def binomial_band(p, n=RUNS, tail=MISS_LEVEL / 2):
-    """The smallest [low, high] with P(X < low) <= tail and P(X > high) <= tail for X ~ B(n, p)."""
-    if p <= 0 or p >= 1:
-        return (0, 0) if p <= 0 else (n, n)
-    log_pmf = [math.lgamma(n + 1) - math.lgamma(k + 1) - math.lgamma(n - k + 1) + k * math.log(p)
-               + (n - k) * math.log1p(-p) for k in range(n + 1)]
-    pmf = [math.exp(v) for v in log_pmf]
-    low, below = 0, 0.0
-    while below + pmf[low] <= tail:
-        below += pmf[low]
-        low += 1
-    high, above = n, 0.0
-    while above + pmf[high] <= tail:
-        above += pmf[high]
-        high -= 1
-    return low, high
-
-
-def allowed_misses(sets, level=MISS_LEVEL, risk=1e-3):
-    """The fewest misses m with P(more than m of `sets` miss) < risk when each misses at `level`."""
-    m, at_most = 0, (1 - level) ** sets
-    while 1 - at_most >= risk:
-        m += 1
-        at_most += math.comb(sets, m) * level**m * (1 - level) ** (sets - m)
-    return m
 
 
 def parameter_sets(count, seed):
