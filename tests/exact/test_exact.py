@@ -3,6 +3,8 @@
 import math
 from fractions import Fraction as F
 
+import hypothesis
+import hypothesis.strategies as st
 import pytest
 
 from zizer_cli.exact import MAX_SPAN_UNITS, exact_percentage
@@ -112,3 +114,26 @@ def test_integer_types_count_as_ints():
 def test_wrong_argument_count():
     with pytest.raises(TypeError):
         exact_percentage(1, 1000, 100)
+
+
+class Raising:
+    def __index__(self):
+        raise ZeroDivisionError("from __index__")
+
+
+AMOUNTS = st.one_of(
+    st.integers(min_value=-10**20, max_value=10**20), st.floats(allow_nan=True, allow_infinity=True),
+    st.decimals(allow_nan=False, places=2, min_value=-10**6, max_value=10**6).map(lambda d: float(d)),
+    st.booleans(), st.none(), st.text(max_size=3), st.just(Raising()), st.lists(st.integers(), max_size=2))
+
+
+@hypothesis.settings(max_examples=400, deadline=None)
+@hypothesis.given(st.tuples(AMOUNTS, AMOUNTS, AMOUNTS, AMOUNTS))
+def test_any_values_give_a_percentage_or_a_python_error(args):
+    try:
+        value = exact_percentage(*args)
+    except (TypeError, ValueError, OverflowError, ZeroDivisionError) as error:
+        if isinstance(error, ZeroDivisionError):
+            assert str(error) == "from __index__"
+        return
+    assert type(value) is float and 0 <= value <= 100
