@@ -82,8 +82,11 @@ class Row:
 
 
 def goal_grid(base_unit, goal, points=60):
-    """Goals in whole cents from one base unit to twice `goal`, for the plot against the goal."""
+    """Goals in whole cents from one base unit to twice `goal`, for the plot against the goal
+    (none for a unit below one cent)."""
     unit_cents = round(base_unit * 100)
+    if unit_cents <= 0:
+        return []
     top = max(2 * round(goal * 100), 2 * unit_cents)
     step = max(unit_cents, math.ceil(top / points / unit_cents) * unit_cents)
     return [cents / 100 for cents in range(unit_cents, top + 1, step)]
@@ -138,7 +141,8 @@ def plot(rows, path, *, balance, goal, max_loss, title, interval):
     by_goal.set_xlabel("goal (profit above the reference balance)")
     by_goal.set_ylabel("success probability (%)")
     by_goal.set_title(f"picked base unit {picked.base_unit}, max loss {max_loss}")
-    by_goal.legend(fontsize="small")
+    if curve:
+        by_goal.legend(fontsize="small")
     by_goal.grid(alpha=0.3)
     figure.savefig(path, dpi=110)
     return figure
@@ -242,7 +246,7 @@ def report(args, zizer, table, interval, unit, best):
     try:
         # The search's own draws: the wheel from its seed, after the first estimate.
         Rotavex.reset(seed=args.seed)
-        count_successes(zizer, args.base_unit, *amounts, Progress(sys.stderr, "replaying", RUNS, show))
+        count_successes(zizer, args.base_unit, *amounts, Progress(sys.stderr, "replaying the first estimate", RUNS, show))
         candidates = Rotavex.get_base_units(args.casino, table, args.currency)
         rows = sizing_rows(zizer, candidates, *amounts, sys.stderr, show)
     except KeyboardInterrupt:

@@ -82,6 +82,18 @@ def test_the_plot_marks_the_picked_unit(tmp_path, capsys, host, monkeypatch):
     assert values[list(goals).index(100)] == pytest.approx(exact_percentage(float(unit), 1000, 100, 500))
 
 
+def test_a_plot_with_nothing_eligible(tmp_path, capsys, host, monkeypatch):
+    import Rotavex
+
+    monkeypatch.setattr(Rotavex, "get_base_units", lambda casino, table, currency: [0, 0.0001, 1000])
+    path = tmp_path / "none.png"
+    assert cli.main(["estimate", "--plot", str(path), "--sizing"]) == 0
+    rows = table_rows(capsys.readouterr().out)
+    assert [(r[0], r[4], bool(r[5])) for r in rows] == [("0", "no", True), ("0.0001", "no", False),
+                                                        ("1000", "no", False)]
+    assert path.stat().st_size > 0
+
+
 def test_interrupted_table(capsys, host, monkeypatch):
     def interrupt(*args):
         raise KeyboardInterrupt
@@ -127,4 +139,4 @@ def test_progress_always_draws_on_a_slow_estimate(capsys, host, monkeypatch):
     monkeypatch.setattr(sizing, "clock", lambda: next(ticks))
     assert cli.main(["estimate", "--sizing", "--progress", "always"]) == 0
     err = capsys.readouterr().err
-    assert "replaying [" in err and "base unit 0.1 [" + "#" * 30 + "] 10000/10000" in err
+    assert "replaying the first estimate [" in err and "base unit 0.1 [" + "#" * 30 + "] 10000/10000" in err
