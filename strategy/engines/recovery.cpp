@@ -84,6 +84,7 @@ class Run {
     if (!split.exact) return place_fresh(FreshPlacement::later);
     press_repeat();
     for (long long i = 0; i < split.exponent; ++i) {
+      table_.platform.check_interrupt();
       table_.host.click_at_double(s_.initial_balance);
       table_.platform.sleep(kDoublePause);
     }

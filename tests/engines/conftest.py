@@ -114,10 +114,10 @@ def chip_actions(host):
 
 @pytest.fixture
 def ctrl_c_during_placement(zizer, monkeypatch):
-    """ctrl_c_during_placement(click, press): Ctrl+C arrives 10 ms after the first chip
-    is selected, while the clicks named `click` and the double presses run as built-ins
-    and the pauses go to a plain list (returned), so no Python code of theirs can
-    notice it: only the engine's own loops can."""
+    """ctrl_c_during_placement(click, arm=...): Ctrl+C arrives 10 ms after the first
+    call of `arm` (the chip selection unless told), while the clicks named `click` and
+    the double presses run as built-ins and the pauses go to a plain list (returned),
+    so no Python code of theirs can notice it: only the engine's own loops can."""
     import Rotavex
 
     def interrupt(signum, frame):
@@ -125,16 +125,16 @@ def ctrl_c_during_placement(zizer, monkeypatch):
 
     previous = signal.signal(signal.SIGALRM, interrupt)
 
-    def arrange(click):
-        select_chip = Rotavex.click_at_base_unit
+    def arrange(click, arm="click_at_base_unit"):
+        armed = getattr(Rotavex, arm)
 
-        def selected(*args):
+        def arming(*args):
             signal.setitimer(signal.ITIMER_REAL, 0.01)
-            return select_chip(*args)
+            return armed(*args)
 
         pauses = []
         monkeypatch.setattr(zizer, "time", types.SimpleNamespace(sleep=pauses.append))
-        monkeypatch.setattr(Rotavex, "click_at_base_unit", selected)
+        monkeypatch.setattr(Rotavex, arm, arming)
         monkeypatch.setattr(Rotavex, click, "".format)        # takes any arguments, in C
         monkeypatch.setattr(Rotavex, "click_at_double", "".format)
         return pauses

@@ -498,3 +498,12 @@ def test_plan_presses_double_only_for_counts_other_than_zero(play, host):
                plan=lambda *args: ([0.1, 0], [1, 0.0]))
     assert run.outcome.balance == host.balance == 100.2
     assert host.log.names().count("click_at_double") == 1
+
+
+def test_ctrl_c_stops_a_long_repeat_and_double(play, zizer, ctrl_c_during_placement, monkeypatch):
+    presses = 1_000_000
+    monkeypatch.setattr(zizer, "power_and_remainder", lambda m: (presses, 0))
+    pauses = ctrl_c_during_placement("click_on_six", arm="click_at_repeat")
+    with pytest.raises(KeyboardInterrupt):
+        play(ENGINE, five_ds_settings(), results=[LOSE] * 3)
+    assert 0 < len(pauses) < presses
