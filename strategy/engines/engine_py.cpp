@@ -108,14 +108,13 @@ engines::PowerSplit split_power(long long multiplier) {
   }
   // exponent, remainder = power_and_remainder(m)
   nb::object answer = function(multiplier);
-  nb::object pair = nb::steal(PySequence_Tuple(answer.ptr()));
-  if (!pair.is_valid()) raise_pending();
-  if (nb::len(pair) != 2) {
+  std::optional<std::vector<nb::object>> pair = unpack(answer, 2);
+  if (!pair) {
     PyErr_Format(PyExc_ValueError, "power_and_remainder answered %R, not a pair", answer.ptr());
     raise_pending();
   }
-  bool exact = equals(pair[1], nb::int_(0));
-  return {exact ? to_index(pair[0]) : 0, exact};
+  bool exact = equals((*pair)[1], nb::int_(0));
+  return {exact ? to_index((*pair)[0]) : 0, exact};
 }
 
 // The driver's lists and the live graph.

@@ -93,9 +93,8 @@ PlacementPlan PyTableHost::placement_plan(int spots, Money amount) {
   nb::object answer = rotavex("optimize_bet_placement")(casino_, table_, currency_, spots,
                                                        from_money(amount), version_);
   // bets, doubles = answer
-  nb::object pair = nb::steal(PySequence_Tuple(answer.ptr()));
-  if (!pair.is_valid()) raise_pending();
-  if (nb::len(pair) != 2) {
+  std::optional<std::vector<nb::object>> pair = unpack(answer, 2);
+  if (!pair) {
     PyErr_Format(PyExc_ValueError,
                  "Rotavex.optimize_bet_placement answered %R, neither \"Old way\" nor a pair",
                  answer.ptr());
@@ -103,9 +102,13 @@ PlacementPlan PyTableHost::placement_plan(int spots, Money amount) {
   }
   refs_.clear();
   PlacementPlan plan;
-  nb::object bets = pair[0], doubles = pair[1];
+  nb::object bets = (*pair)[0], doubles = (*pair)[1];
   nb::object zero = nb::int_(0);
-  for (nb::handle chip : bets) {
+  // for i in range(len(bets)): bets[i] ...
+  const std::size_t steps = nb::len(bets);
+  for (std::size_t i = 0; i < steps; ++i) {
+    check_signals();
+    nb::object chip = bets[nb::int_(i)];
     if (compare(chip, zero, Py_NE))
       plan.bets.emplace_back(keep(chip));
     else
@@ -172,14 +175,13 @@ void PyPlatform::sleep(double seconds) { bound("time").attr("sleep")(seconds); }
 ScreenSize PyPlatform::screen_size() {
   nb::object size = bound("pyautogui").attr("size")();
   // width, height = pyautogui.size()
-  nb::object pair = nb::steal(PySequence_Tuple(size.ptr()));
-  if (!pair.is_valid()) raise_pending();
-  if (nb::len(pair) != 2) {
+  std::optional<std::vector<nb::object>> pair = unpack(size, 2);
+  if (!pair) {
     PyErr_Format(PyExc_ValueError, "pyautogui.size() answered %R, not a (width, height) pair",
                  size.ptr());
     raise_pending();
   }
-  return {screen_side(pair[0], "width"), screen_side(pair[1], "height")};
+  return {screen_side((*pair)[0], "width"), screen_side((*pair)[1], "height")};
 }
 
 void PyPlatform::check_interrupt() { check_signals(); }

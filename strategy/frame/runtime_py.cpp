@@ -57,6 +57,22 @@ bool contains(nb::handle container, nb::handle item) {
   return answer == 1;
 }
 
+std::optional<std::vector<nb::object>> unpack(nb::handle value, std::size_t n) {
+  nb::object iterator = nb::steal(PyObject_GetIter(value.ptr()));
+  if (!iterator.is_valid()) raise_pending();
+  std::vector<nb::object> items;
+  while (items.size() <= n) {
+    PyObject* item = PyIter_Next(iterator.ptr());
+    if (!item) {
+      if (PyErr_Occurred()) raise_pending();
+      break;
+    }
+    items.push_back(nb::steal(item));
+  }
+  if (items.size() != n) return std::nullopt;
+  return items;
+}
+
 nb::object to_int(nb::handle value) {
   PyObject* result = PyNumber_Long(value.ptr());
   if (!result) raise_pending();

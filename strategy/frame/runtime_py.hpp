@@ -4,7 +4,10 @@
 
 #include <nanobind/nanobind.h>
 
+#include <cstddef>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "strategy/common/money.hpp"
 
@@ -35,6 +38,10 @@ bool equals(nb::handle a, nb::handle b);
 bool compare(nb::handle a, nb::handle b, int op);
 // `item in container`.
 bool contains(nb::handle container, nb::handle item);
+// `a, b, ... = value` for n names: the items of an iterable of exactly n, read
+// as the runtime's unpacking reads them (at most n + 1, so an endless one ends
+// too); nullopt when there are fewer or more.
+std::optional<std::vector<nb::object>> unpack(nb::handle value, std::size_t n);
 // `int(value)`.
 nb::object to_int(nb::handle value);
 // `operator.index(value)` as a C++ integer (OverflowError beyond 64 bits).

@@ -1,5 +1,8 @@
 """DIZ_Five_Double_Streets played on the stand-in casino with scripted results."""
 
+import itertools
+import types
+
 import pytest
 
 from conftest import FRENCH, GP, PLAGUE, REGULAR, SLUT, betting_passes, chip_actions, five_ds_settings
@@ -507,3 +510,38 @@ def test_ctrl_c_stops_a_long_repeat_and_double(play, zizer, ctrl_c_during_placem
     with pytest.raises(KeyboardInterrupt):
         play(ENGINE, five_ds_settings(), results=[LOSE] * 3)
     assert 0 < len(pauses) < presses
+
+
+# Answers are unpacked as the runtime unpacks them: an endless one ends too.
+@pytest.mark.parametrize("answer, error", [
+    (itertools.count, ValueError),                              # bets, doubles = endless
+    (lambda: iter([[0.1], [1]]), None),                         # any iterable of two
+    (lambda: (iter([0.1]), [1]), TypeError),                    # len(bets): not a sequence
+    (lambda: ([0.1], 7), TypeError),                            # doubles[0]: not indexable
+])
+def test_plan_answers_are_read_as_the_runtime_reads_them(play, host, answer, error):
+    def run():
+        return play(ENGINE, five_ds_settings(), results=[WIN], goal=0.2,
+                    plan=lambda *args: answer())
+
+    if error is None:
+        assert run().outcome.balance == host.balance == 100.2
+    else:
+        with pytest.raises(error):
+            run()
+        assert "click_at_base_unit" not in host.log.names()
+
+
+@pytest.mark.parametrize("answer", [itertools.count, lambda: iter([1920]), lambda: 1920])
+def test_unusable_screen_sizes_raise(play, host, zizer, monkeypatch, answer):
+    monkeypatch.setattr(zizer, "pyautogui", types.SimpleNamespace(size=answer))
+    with pytest.raises((ValueError, TypeError)):
+        play(ENGINE, five_ds_settings())
+    assert host.log.names() == []
+
+
+def test_an_endless_power_split_answer_raises(play, zizer, host, monkeypatch):
+    monkeypatch.setattr(zizer, "power_and_remainder", lambda m: itertools.count())
+    with pytest.raises(ValueError, match="not a pair"):
+        play(ENGINE, five_ds_settings(), results=[LOSE])
+    assert chip_actions(host) == ["fresh", "none"]
