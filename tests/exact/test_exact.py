@@ -98,7 +98,7 @@ def test_refused_amounts(args, message):
 
 def test_the_span_limit_is_inclusive():
     assert MAX_SPAN_UNITS == 500_000
-    assert 0 <= exact_percentage(0.01, 1000, 4000, 1000) <= 100
+    assert 0 < exact_percentage(0.01, 1000, 100, 4900) < 100
 
 
 @pytest.mark.parametrize("value", ["1", None, [1], 1j, F(1, 2)])
