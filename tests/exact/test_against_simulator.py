@@ -3,7 +3,6 @@
 import contextlib
 import functools
 import io
-import math
 import random
 
 import pytest
@@ -76,15 +75,16 @@ def play_both(zizer, monkeypatch, amounts, run):
     ties = []
     draws = iter(functools.partial(random.Random(run).randrange, 37), None)
     cents = [round(a * 100) for a in (unit, goal, max_loss)]
+    assert [c / 100 for c in cents] == [unit, goal, max_loss]
     return answer, rational_chain.verdict(*cents, draws, ties), ties
 
 
 @pytest.mark.parametrize("unit", [1, 2, 5, 0.5, 0.25, 25])
 def test_binary_exact_amounts_give_the_same_verdict_run_for_run(zizer, monkeypatch, unit):
-    rng = random.Random(unit)
+    rng, quarters = random.Random(unit), round(unit * 4)
     for run in range(300):
-        amounts = (unit, rng.randint(1, 40_000) / 4, rng.randint(1, 160) / 4 * unit,
-                   rng.randint(100, 2400) / 4 * unit)
+        amounts = (unit, rng.randint(1, 40_000) / 4, rng.randint(1, 40 * quarters) / 4,
+                   rng.randint(25 * quarters, 600 * quarters) / 4)
         answer, exact, _ = play_both(zizer, monkeypatch, amounts, run)
         assert answer == exact, (amounts, run)
 
@@ -94,9 +94,8 @@ def test_binary_exact_amounts_give_the_same_verdict_run_for_run(zizer, monkeypat
 def test_the_simulator_departs_from_whole_cents_only_at_ties(zizer, monkeypatch, unit, balance):
     # A unit such as 0.07 leaves a recovery's unrounded balance a few units in the last
     # place off its exact value; only a comparison that is a tie in exact money can turn.
-    rng = random.Random(balance)
+    rng, cents = random.Random(balance), round(unit * 100)
     for run in range(300):
-        amounts = (unit, balance, rng.randint(1, 40) * round(unit * 100) / 100,
-                   rng.randint(2_500, 60_000) * round(unit * 100) / 10_000)
+        amounts = (unit, balance, rng.randint(1, 40 * cents) / 100, rng.randint(25 * cents, 600 * cents) / 100)
         answer, exact, ties = play_both(zizer, monkeypatch, amounts, run)
         assert answer == exact or ties, (amounts, run)
