@@ -121,15 +121,15 @@ class PySessionHost final : public ss::SessionHost {
         from_money(recovery.target), a_.max_loss, a_.version, spin, spins_, balances_, data_,
         results_, trend_view_, a_.live_stats);
     // spin, spins, balance, balances, results, cont = answer
-    nb::object values = nb::steal(PySequence_Tuple(answer.ptr()));
-    if (!values.is_valid()) raise_pending();
-    if (nb::len(values) != 6) {
+    std::optional<std::vector<nb::object>> unpacked = unpack(answer, 6);
+    if (!unpacked) {
       PyErr_Format(PyExc_ValueError,
-                   "%s answered %zd values; a recovery engine answers six: spin, spins, "
+                   "%s answered %R; a recovery engine answers six values: spin, spins, "
                    "balance, balances, results, cont",
-                   engine, nb::len(values));
+                   engine, answer.ptr());
       raise_pending();
     }
+    const std::vector<nb::object>& values = *unpacked;
     const long long next_spin = to_index(values[0]);
     if (!(std::fabs(double(next_spin)) < Money::kMaxExactInteger)) {
       PyErr_Format(PyExc_OverflowError, "%s answered the spin %R, beyond 2**53", engine,

@@ -1,6 +1,8 @@
 """The recovery hand-over: the unit and the target of each recovery, the fifteen
 values handed to the engine by name and the six taken back, the engine's verdict."""
 
+import itertools
+
 import pytest
 
 from session_log import kinds, outcome
@@ -112,7 +114,8 @@ def test_after_a_recovery_the_next_pass_starts_at_once(host, engines, play):
 
 
 @pytest.mark.parametrize("answer, error, message", [
-    ((1, [], 1000, [], []), ValueError, "answered 5 values"),
+    ((1, [], 1000, [], []), ValueError, "answers six values"),
+    (itertools.count(), ValueError, "answers six values"),  # read no further than a seventh
     (None, TypeError, None),
     ((1, [], "1000", [], [], True), TypeError, "balance"),
     ((1.5, [], 1000, [], [], True), TypeError, None),
