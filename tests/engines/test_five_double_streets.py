@@ -5,7 +5,7 @@ import types
 
 import pytest
 
-from conftest import FRENCH, GP, PLAGUE, REGULAR, SLUT, betting_passes, chip_actions, five_ds_settings
+from engine_runs import FRENCH, GP, PLAGUE, REGULAR, SLUT, betting_passes, chip_actions, five_ds_settings
 
 ENGINE = "DIZ_Five_Double_Streets"
 # With "Street #1" and "Street #6" open, GP covers the double streets [2, 4, 7, 9, 11].

@@ -11,7 +11,7 @@ import random
 import pytest
 import Rotavex
 
-from conftest import FRENCH, GP, PLAGUE, REGULAR, SLUT, five_ds_settings
+from engine_runs import FRENCH, GP, PLAGUE, REGULAR, SLUT, five_ds_settings
 
 ENGINE = "DIZ_Five_Double_Streets"
 RECOVERIES = 25  # seeded recoveries per option, setup and placement answer

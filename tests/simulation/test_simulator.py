@@ -10,7 +10,7 @@ import types
 import pytest
 
 import Lotmark
-from conftest import RecordingWheel, ScriptedWheel, WheelScriptExhausted
+from wheels import RecordingWheel, ScriptedWheel, WheelScriptExhausted
 
 # (base_unit, initial_balance, goal, max_loss), results, verdict, draws.
 SCRIPTED_RUNS = [

@@ -9,7 +9,7 @@ import sys
 import pytest
 
 import Lotmark
-from conftest import ScriptedWheel
+from wheels import ScriptedWheel
 
 PROBABILITY_LINE = "Please wait while calculating the probability ...\n"
 SEARCH_LINE = "Please wait while calculating the optimal base unit ...\n"
