@@ -1,10 +1,12 @@
 // A fast native wheel for the benchmark: xoshiro256** drawing each result
-// 0 to 36 with equal chances (Lemire's unbiased range reduction).
+// 0 to 36 with equal chances (Lemire's unbiased range reduction on the whole
+// 64-bit output, one output per result, so that drawing takes no branch
+// that the results could make hard to predict).
 #pragma once
 
 #include <cstdint>
 
-#include "strategy/simulation/simulator.hpp"
+#include "strategy/simulation/model.hpp"
 
 namespace zizer::bench {
 
@@ -16,12 +18,13 @@ class NativeWheel {
 
   int spin() {
     ++spins_;
-    std::uint64_t product = std::uint64_t(next32()) * 37;
-    if (std::uint32_t(product) < 37) {
-      constexpr std::uint32_t kThreshold = std::uint32_t(-37) % 37;
-      while (std::uint32_t(product) < kThreshold) product = std::uint64_t(next32()) * 37;
-    }
-    return int(product >> 32);
+    unsigned __int128 product = static_cast<unsigned __int128>(next()) * 37;
+    // An output whose product's low half falls below 2**64 mod 37 is drawn
+    // again (12 outputs in 2**64).
+    constexpr std::uint64_t kThreshold = std::uint64_t(-37) % 37;
+    while (std::uint64_t(product) < kThreshold) [[unlikely]]
+      product = static_cast<unsigned __int128>(next()) * 37;
+    return int(product >> 64);
   }
 
   // Never asked: every result is a wheel number.
@@ -38,12 +41,7 @@ class NativeWheel {
   }
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-  // Two results per 64-bit output.
-  std::uint32_t next32() {
-    if (has_spare_) {
-      has_spare_ = false;
-      return spare_;
-    }
+  std::uint64_t next() {
     const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
     const std::uint64_t t = state_[1] << 17;
     state_[2] ^= state_[0];
@@ -52,14 +50,10 @@ class NativeWheel {
     state_[0] ^= state_[3];
     state_[2] ^= t;
     state_[3] = rotl(state_[3], 45);
-    spare_ = std::uint32_t(result >> 32);
-    has_spare_ = true;
-    return std::uint32_t(result);
+    return result;
   }
 
   std::uint64_t state_[4];
-  std::uint32_t spare_ = 0;
-  bool has_spare_ = false;
   std::uint64_t spins_ = 0;
 };
 

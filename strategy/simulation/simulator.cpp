@@ -1,5 +1,8 @@
 #include "strategy/simulation/simulator.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zizer::simulation {
 
 namespace detail {
@@ -41,11 +44,26 @@ Simulator::Simulator(const RunInput& input)
   };
   for (int step = 0; step < 4; ++step) stakes_[step] = amount(stakes[step]);
   for (int gain = 0; gain < 5; ++gain) gains_[gain] = amount(gains[gain]);
+  cents_turns_limit_ = -1;
+  if (cents_exact_) {
+    std::int64_t largest_change = 0;
+    for (int step = 1; step <= 3; ++step)
+      for (int number = 0; number <= kNoNumber; ++number) {
+        const Settlement settlement = detail::kSettlements.by_step[step - 1][number];
+        const Amount& stake = stakes_[step];
+        const Amount& gain = gains_[int(settlement.gain)];
+        cents_turns_[step - 1][number] = {stake.cents + gain.cents, settlement.next_step};
+        largest_change = std::max(largest_change, std::abs(stake.cents) + std::abs(gain.cents));
+      }
+    cents_turns_limit_ = detail::kCentsLimit - largest_change;
+  }
 
   const double bet5 = 50 * u;
-  recoveries_[0] = {NumberSet::five_double_streets, bet5, 6 * bet5 / 5, 10 * u};
+  recoveries_[0] = {NumberSet::five_double_streets, members(NumberSet::five_double_streets), bet5,
+                    6 * bet5 / 5, 10 * u};
   const double bet9 = 90 * u;
-  recoveries_[1] = {NumberSet::nine_streets, bet9, 12 * bet9 / 9, 30 * u};
+  recoveries_[1] = {NumberSet::nine_streets, members(NumberSet::nine_streets), bet9,
+                    12 * bet9 / 9, 30 * u};
   start_ = rounded(initial_balance_);
   start_bounds_ = bounds_for(initial_balance_);
 }

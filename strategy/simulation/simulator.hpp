@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "strategy/common/rounding.hpp"
 #include "strategy/simulation/model.hpp"
@@ -114,10 +115,23 @@ class Simulator {
   }
   static bool in_bounds(const Balance& balance, const Bounds& bounds);
 
-  // A recovery's set, first bet, payout of the first bet and target above
-  // the reference.
+  // A turn of step 1, 2 or 3 played in full: stake, settlement, gain, each
+  // rounded in turn; `result` is its draw.
+  template <typename Wheel>
+  void play_turn(Balance& balance, int& step, int result, Wheel& wheel) const;
+
+  // A turn of step 1, 2 or 3 on a balance kept as cents, for a plain number
+  // 0 to 37: what its stake and gain add together, and the next step.
+  struct CentsTurn {
+    std::int64_t cents;
+    int next_step;
+  };
+
+  // A recovery's set (and its members() bits, tested without a switch),
+  // first bet, payout of the first bet and target above the reference.
   struct Recovery {
     NumberSet set;
+    std::uint64_t members;
     double bet;
     double payout;
     double target;
@@ -132,6 +146,11 @@ class Simulator {
   bool cents_exact_;  // every stake and gain has its cents form
   Amount stakes_[4];  // by step 1 to 3: -30u, -40u, -30u
   Amount gains_[5];   // by Gain
+  CentsTurn cents_turns_[3][kNoNumber + 1];  // by step 1 to 3 and number
+  // The largest |cents| from which any turn's stake and then its gain stay
+  // within kCentsLimit (so play_turn would give the same cents); -1 when the
+  // stakes and gains have no cents form.
+  std::int64_t cents_turns_limit_;
   Recovery recoveries_[2];  // for steps 4 and 5
   Balance start_;           // round2(initial balance)
   Bounds start_bounds_;     // for the initial balance as the reference
@@ -183,15 +202,32 @@ bool Simulator::recover(const Recovery& recovery, double& balance, double& refer
   while (balance >= floor + bet && balance < target) {
     if (!first_round) result = wheel.spin();
     first_round = false;
-    balance = balance - bet;
-    if (result == kAskWheel ? wheel.contains(recovery.set) : is_member(recovery.set, result)) {
-      balance = balance + payout;
-    } else {
-      bet = bet * 2;
-      payout = payout * 2;
-    }
+    // A plain number is 0 to 37, and bit 37 is in no set.
+    const bool win = result == kAskWheel ? bool(wheel.contains(recovery.set))
+                                         : bool((recovery.members >> result) & 1);
+    // Without a branch on the result: a win adds the payout, a loss adds 0.0
+    // (balance - bet is never -0.0, so the sum is the same double) and
+    // doubles the bet and the payout (times 1.0 leaves them as they are).
+    balance = (balance - bet) + (win ? payout : 0.0);
+    const double factor = win ? 1.0 : 2.0;
+    bet = bet * factor;
+    payout = payout * factor;
   }
   return balance >= target;
+}
+
+template <typename Wheel>
+void Simulator::play_turn(Balance& balance, int& step, int result, Wheel& wheel) const {
+  add_rounded(balance, stakes_[step]);
+  const Settlement settlement =
+      result == kAskWheel
+          ? settle(step, [&wheel](NumberSet set) { return bool(wheel.contains(set)); })
+          : detail::kSettlements.by_step[step - 1][result];
+  // A turn without a gain leaves the balance as it is; in cents that is
+  // adding no cents.
+  if (balance.in_cents || settlement.gain != Gain::none)
+    add_rounded(balance, gains_[int(settlement.gain)]);
+  step = settlement.next_step;
 }
 
 template <typename Wheel>
@@ -202,17 +238,15 @@ bool Simulator::run(Wheel& wheel) const {
   int step = 1;
   while (in_bounds(balance, bounds)) {
     if (step <= 3) {
-      add_rounded(balance, stakes_[step]);
       const int result = wheel.spin();
-      const Settlement settlement =
-          result == kAskWheel
-              ? settle(step, [&wheel](NumberSet set) { return bool(wheel.contains(set)); })
-              : detail::kSettlements.by_step[step - 1][result];
-      // A turn without a gain leaves the balance as it is; in cents that is
-      // adding no cents.
-      if (balance.in_cents || settlement.gain != Gain::none)
-        add_rounded(balance, gains_[int(settlement.gain)]);
-      step = settlement.next_step;
+      if (result != kAskWheel && balance.in_cents &&
+          std::abs(balance.cents) <= cents_turns_limit_) {
+        const CentsTurn& turn = cents_turns_[step - 1][result];
+        balance.cents += turn.cents;
+        step = turn.next_step;
+      } else {
+        play_turn(balance, step, result, wheel);
+      }
       continue;
     }
     // Steps 4 and 5 stake nothing before the recovery; round2 leaves a
