@@ -9,6 +9,7 @@
 // doubles, as the model is written.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -102,16 +103,19 @@ class Simulator {
   // balance = round2(balance + change).
   void add_rounded(Balance& balance, const Amount& change) const;
 
-  // The main loop's bounds for a reference, and each times 100.
+  // The main loop's bounds for a reference, and the cents that are surely
+  // inside them: more than a thousandth of a cent above lower * 100 and
+  // below upper * 100 (the products, their sums with 1e-3 and cents / 100.0
+  // err by far less at the magnitudes kept as cents).
   struct Bounds {
     double lower;  // reference - max_loss + 30u
     double upper;  // reference + goal
-    double lower_cents, upper_cents;
+    double surely_above_cents, surely_below_cents;
   };
   Bounds bounds_for(double reference) const {
     const double lower = reference - max_loss_ + thirty_units_;
     const double upper = reference + goal_;
-    return {lower, upper, lower * 100.0, upper * 100.0};
+    return {lower, upper, lower * 100.0 + 1e-3, upper * 100.0 - 1e-3};
   }
   static bool in_bounds(const Balance& balance, const Bounds& bounds);
 
@@ -175,14 +179,10 @@ inline void Simulator::add_rounded(Balance& balance, const Amount& change) const
 
 inline bool Simulator::in_bounds(const Balance& balance, const Bounds& bounds) {
   if (balance.in_cents) {
-    // More than a thousandth of a cent from both bounds, the cents decide
-    // (the products times 100 err by far less, and so does cents / 100.0);
-    // nearer, the division does.
+    // Cents surely inside decide; nearer a bound (the last turn of a run,
+    // or a balance right on a bound) the division does.
     const double cents = double(balance.cents);
-    const double above_lower = cents - bounds.lower_cents;
-    const double above_upper = cents - bounds.upper_cents;
-    if (std::fabs(above_lower) > 1e-3 && std::fabs(above_upper) > 1e-3)
-      return above_lower > 0 && above_upper < 0;
+    if (cents > bounds.surely_above_cents && cents < bounds.surely_below_cents) return true;
   }
   const double value = balance.as_double();
   return value >= bounds.lower && value < bounds.upper;
@@ -203,13 +203,15 @@ bool Simulator::recover(const Recovery& recovery, double& balance, double& refer
     if (!first_round) result = wheel.spin();
     first_round = false;
     // A plain number is 0 to 37, and bit 37 is in no set.
-    const bool win = result == kAskWheel ? bool(wheel.contains(recovery.set))
-                                         : bool((recovery.members >> result) & 1);
-    // Without a branch on the result: a win adds the payout, a loss adds 0.0
-    // (balance - bet is never -0.0, so the sum is the same double) and
-    // doubles the bet and the payout (times 1.0 leaves them as they are).
-    balance = (balance - bet) + (win ? payout : 0.0);
-    const double factor = win ? 1.0 : 2.0;
+    const std::uint64_t win = result == kAskWheel ? std::uint64_t(wheel.contains(recovery.set))
+                                                  : (recovery.members >> result) & 1;
+    // Without a branch on the result: a win adds the payout, a loss adds
+    // 0.0 (the payout's bits masked off; balance - bet is never -0.0, so the
+    // sum is the same double) and doubles the bet and the payout (times 1.0
+    // leaves them as they are).
+    const double added = std::bit_cast<double>(std::bit_cast<std::uint64_t>(payout) & -win);
+    balance = (balance - bet) + added;
+    const double factor = double(2 - win);
     bet = bet * factor;
     payout = payout * factor;
   }
