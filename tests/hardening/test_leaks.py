@@ -6,6 +6,8 @@ the collector tracks shows in the object count; any other kept allocation
 shows in the traced memory."""
 
 import gc
+import itertools
+import json
 import sys
 import tracemalloc
 import types
@@ -16,8 +18,10 @@ from operations import MODULES, STRATEGY, load_installer
 from profiles import PROFILE
 from values import PLANTED, Planted, make_hostile
 
-CHEAP_CALLS = 100_000 if PROFILE == "hardening-long" else 5_000
-FILE_CALLS = 20_000 if PROFILE == "hardening-long" else 500
+LONG = PROFILE == "hardening-long"
+CHEAP_CALLS = 100_000 if LONG else 5_000
+FILE_CALLS = 20_000 if LONG else 500
+SESSION_CALLS = 1_000 if LONG else 60
 
 
 def text(value):
@@ -37,21 +41,26 @@ def reference_counts(arguments):
 class Growth:
     """What repeated calls left behind: references across all calls; objects
     and traced memory across a second batch of `calls` (the first batch takes
-    the one-time allocations: caches, free lists, lazy imports)."""
+    the one-time allocations: caches, free lists, lazy imports). `settle`
+    runs before each measure (the stand-in casino's reset drops what it keeps
+    of the last call)."""
 
-    def __init__(self, call, arguments, calls):
-        for _ in range(200):
+    def __init__(self, call, arguments, calls, slack=4096, settle=lambda: None):
+        for _ in range(min(200, calls)):
             call()
+        settle()
         gc.collect()
         counts = reference_counts(arguments)
         tracemalloc.start()
         try:
             for _ in range(calls):
                 call()
+            settle()
             gc.collect()
             objects, memory = len(gc.get_objects()), tracemalloc.get_traced_memory()[0]
             for _ in range(calls):
                 call()
+            settle()
             gc.collect()
             self.memory = tracemalloc.get_traced_memory()[0] - memory
             self.objects = len(gc.get_objects()) - objects
@@ -59,11 +68,12 @@ class Growth:
             tracemalloc.stop()
         self.references = [now - then for now, then in zip(reference_counts(arguments), counts)]
         self.calls = calls
+        self.slack = slack
 
     def assert_flat(self):
         assert self.references == [0] * len(self.references), "references kept per call"
-        assert self.objects < self.calls // 20, f"{self.objects} objects after {self.calls} calls"
-        assert self.memory < 2 * self.calls + 4096, f"{self.memory} bytes after {self.calls} calls"
+        assert self.objects <= self.calls // 20, f"{self.objects} objects after {self.calls} calls"
+        assert self.memory < 2 * self.calls + self.slack, f"{self.memory} bytes after {self.calls} calls"
 
 
 def quietly(function, *arguments, raises=None):
@@ -81,7 +91,8 @@ def quietly(function, *arguments, raises=None):
 def quiet_host():
     """A host that answers at once and records nothing."""
     pointer = types.SimpleNamespace(position=None)
-    return dict(Rotavex=types.SimpleNamespace(click_at=lambda x, y: None, mouse_controller=pointer),
+    return dict(Rotavex=types.SimpleNamespace(click_at=lambda x, y: None, mouse_controller=pointer,
+                                              result_check=lambda casino, table, k: 17),
                 pyautogui=types.SimpleNamespace(size=lambda: (1366, 768)),
                 time=types.SimpleNamespace(sleep=lambda seconds: None))
 
@@ -106,7 +117,18 @@ def strategy_cases(z):
         "process_data": [(settings,), (make_hostile(dict, {}, ("get",), Planted), Planted)],
         "click_on_minus": [(casino, table, number(2)), (casino, table, number(2.5), TypeError)],
         "click_on_plus": [(casino, table, number(2)), (text("Nowhere"), table, number(2))],
+        "bet_on_double_streets": [
+            (casino, table, number(3), STREETS[0], STREETS[5], text("Regular Setup"), option)
+            for option in map(text, ("DIZ Five Double Streets GP", "DIZ Five Double Streets Slut",
+                                     "DIZ Five Double Streets Plague"))],
+        "bet_on_streets": [(number(group), *STREETS[0:3], number(2), *STREETS[3:6])
+                           for group in (1, 2)] + [(number(1), number(3), *STREETS[1:3],
+                                                    number(2), *STREETS[3:6], TypeError)],
+        "Zizer_By_Ovellio_Simulator": [(number(1), number(1000), number(50), number(100))],
     }
+
+
+STREETS = [text(f"Street #{k}") for k in (1, 5, 12, 2, 6, 10)]
 
 
 def strategy_parameters():
@@ -128,6 +150,75 @@ def test_strategy_operations_keep_nothing_per_call(monkeypatch, name, arguments,
         monkeypatch.setattr(module, binding, value)
     call = quietly(getattr(module, name), *arguments, raises=error)
     Growth(call, arguments, CHEAP_CALLS).assert_flat()
+
+
+class Discard:
+    """A standard output that keeps nothing."""
+
+    def write(self, line):
+        return len(line)
+
+    def flush(self):
+        pass
+
+
+FORM = {"nb_hits_5DS_OV": "3", "nb_hits_9s_OV": "4", "color_bet_container_OV": "Zizer By Ovellio Red",
+        "parity_bet_container_OV": "Zizer By Ovellio Odd",
+        "range_bet_container_OV": "Zizer By Ovellio Low",
+        "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
+        "option_menu_gp_setup_OV": "Regular Setup", "option_menu_gp_first_street_OV": "Street #1",
+        "option_menu_gp_second_street_OV": "Street #6", "5DS_option_menu_mode_OV": "Conservative",
+        "option_menu_first_street_OV": "Street #1", "option_menu_second_street_OV": "Street #5",
+        "option_menu_third_street_OV": "Street #12", "prog_streets_OV": "2",
+        "option_menu_first_street_after_change_OV": "Street #2",
+        "option_menu_second_street_after_change_OV": "Street #6",
+        "option_menu_third_street_after_change_OV": "Street #10",
+        "9s_option_menu_mode_OV": "Agressive",
+        **{f"{engine}_prog_{k}_OV": 2 for engine in ("5DS", "9s") for k in range(1, 10)}}
+REQUESTS = ["Zizer_By_Ovellio_Strategy", "DIZ_Five_Double_Streets", "DIZ_Nine_Streets",
+            "Zizer_By_Ovellio_Percentage", "Zizer_By_Ovellio_Optimal_Base_Unit"]
+
+
+@pytest.mark.parametrize("name", [name for name in REQUESTS if hasattr(MODULES[STRATEGY], name)])
+def test_host_requests_keep_nothing_per_call(zizer, host, monkeypatch, tmp_path, name):
+    """Whole sessions, recoveries and estimates on the stand-in casino, the
+    casino reset before each (its log would grow), the settings written anew."""
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    monkeypatch.setattr(sys, "stdout", Discard())
+    (tmp_path / "Ovellio_Roulette").mkdir()
+    settings_file = tmp_path / "Ovellio_Roulette" / "form_data.txt"
+    casino, table, currency, address = text("BCGame"), text("Immersive Roulette"), text("USD"), text("a@b.c")
+    form = {text(key): value for key, value in FORM.items()}
+    seeds = itertools.count()
+    money = {"base_unit": number(0.2), "initial_balance": number(100.0), "goal": number(30),
+             "max_loss": number(60)}
+    requests = {
+        "Zizer_By_Ovellio_Strategy": lambda: zizer.Zizer_By_Ovellio_Strategy(
+            casino, table, currency, money["base_unit"], money["initial_balance"], money["goal"],
+            money["max_loss"], number(0), address, text("v3"), False),
+        "DIZ_Five_Double_Streets": lambda: zizer.DIZ_Five_Double_Streets(
+            casino, table, currency, *money.values(), text("v3"), number(1), [], [], form, [],
+            None, False),
+        "DIZ_Nine_Streets": lambda: zizer.DIZ_Nine_Streets(
+            casino, table, currency, *money.values(), text("v3"), number(1), [], [], form, [],
+            None, False),
+        "Zizer_By_Ovellio_Percentage": lambda: zizer.Zizer_By_Ovellio_Percentage(
+            number(1), number(1000), number(50), number(100)),
+        "Zizer_By_Ovellio_Optimal_Base_Unit": lambda: zizer.Zizer_By_Ovellio_Optimal_Base_Unit(
+            casino, table, currency, number(1000), number(50), number(100)),
+    }
+    calls = {"Zizer_By_Ovellio_Optimal_Base_Unit": SESSION_CALLS // 4,
+             "DIZ_Five_Double_Streets": SESSION_CALLS // 2}.get(name, SESSION_CALLS)
+
+    def call():
+        host.reset(seed=next(seeds) % 50, balance=100.0, max_calls=100_000)
+        settings_file.write_text(json.dumps(FORM))
+        requests[name]()
+
+    # A session's first few hundred calls still fill caches of a few KiB; the
+    # casino keeps the last call's arguments until it is reset.
+    Growth(call, [casino, table, currency, address, *money.values(), *form.values()], calls,
+           slack=16384, settle=host.reset).assert_flat()
 
 
 def test_reading_the_settings_file_keeps_nothing_per_call(tmp_path):
