@@ -1,0 +1,162 @@
+"""Ctrl+C and threads. An interruption that arrives while an estimate, a
+search, a recovery or any wait of a live session runs stops the call with
+KeyboardInterrupt and leaves the settings file whole; a session that waits
+lets other Python threads run; estimates on two threads each give the result
+they give alone."""
+
+import contextlib
+import json
+import random
+import signal
+import sys
+import threading
+
+import pytest
+
+import Rotavex
+
+FORM = {"nb_hits_5DS_OV": "3", "nb_hits_9s_OV": "4",
+        "color_bet_container_OV": "Zizer By Ovellio Red",
+        "parity_bet_container_OV": "Zizer By Ovellio Odd",
+        "range_bet_container_OV": "Zizer By Ovellio Low",
+        "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
+        "option_menu_gp_setup_OV": "Regular Setup", "option_menu_gp_first_street_OV": "Street #1",
+        "option_menu_gp_second_street_OV": "Street #6", "5DS_option_menu_mode_OV": "Conservative",
+        "option_menu_first_street_OV": "Street #1", "option_menu_second_street_OV": "Street #5",
+        "option_menu_third_street_OV": "Street #12", "prog_streets_OV": "2",
+        "option_menu_first_street_after_change_OV": "Street #2",
+        "option_menu_second_street_after_change_OV": "Street #6",
+        "option_menu_third_street_after_change_OV": "Street #10",
+        "9s_option_menu_mode_OV": "Conservative",
+        **{f"{engine}_prog_{k}_OV": 2 for engine in ("5DS", "9s") for k in range(1, 10)}}
+HUGE = 10**6  # amounts for which a run of the simulator practically never ends
+
+
+@contextlib.contextmanager
+def ctrl_c_after(seconds):
+    """The runtime's Ctrl+C handler, fired by a timer signal after `seconds`:
+    KeyboardInterrupt in the main thread at its next signal check."""
+    previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
+    signal.setitimer(signal.ITIMER_REAL, seconds)
+    try:
+        yield
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+
+
+@pytest.fixture
+def settings_file(tmp_path, monkeypatch):
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    (tmp_path / "Ovellio_Roulette").mkdir()
+    path = tmp_path / "Ovellio_Roulette" / "form_data.txt"
+    path.write_text(json.dumps(FORM))
+    return path
+
+
+def session(zizer, casino="BCGame"):
+    return zizer.Zizer_By_Ovellio_Strategy(casino, Rotavex.CASINO_TABLES[casino], "USD", 0.2,
+                                           100.0, 30, 60, 0, "a@b.c", "v3", False)
+
+
+@pytest.mark.parametrize("request_name, arguments", [
+    ("Zizer_By_Ovellio_Percentage", (0.01, HUGE, HUGE, HUGE)),
+    ("Zizer_By_Ovellio_Optimal_Base_Unit", ("BCGame", "Immersive Roulette", "USD", HUGE, HUGE,
+                                            HUGE)),
+])
+def test_ctrl_c_stops_an_estimate(zizer, capsys, request_name, arguments):
+    # The stand-in wheel is a C iterator: no Python code runs between draws,
+    # so only the estimate's own signal checks can stop it.
+    with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.2):
+        getattr(zizer, request_name)(*arguments)
+
+
+def never(*_arguments):
+    return False
+
+
+@pytest.mark.parametrize("engine", ["DIZ_Five_Double_Streets", "DIZ_Nine_Streets"])
+def test_ctrl_c_stops_a_recovery_that_waits_for_bets(zizer, host, monkeypatch, engine):
+    monkeypatch.setattr(Rotavex, "can_I_bet", never)
+    with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.2):
+        getattr(zizer, engine)("BCGame", "Immersive Roulette", "USD", 0.2, 100.0, 50, 100, "v3",
+                               1, [], [], FORM, [], None, False)
+
+
+@pytest.mark.parametrize("wait", ["settings file empty", "table not ready", "betting closed"])
+def test_ctrl_c_stops_each_wait_of_a_session_and_leaves_the_settings_whole(
+        zizer, host, monkeypatch, settings_file, wait):
+    original = settings_file.read_text()
+    if wait == "settings file empty":
+        settings_file.write_text(original := "")
+    elif wait == "table not ready":
+        host.reset(light_rounds=10**15)
+    else:
+        monkeypatch.setattr(Rotavex, "can_I_bet", never)
+    with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.2):
+        session(zizer)
+    assert settings_file.read_text() in ("", original)
+
+
+def test_another_thread_runs_while_a_session_waits_for_its_settings(zizer, host, settings_file):
+    settings_file.write_text("")
+    outcome = {}
+
+    def play():
+        try:
+            outcome["result"] = session(zizer)
+        except BaseException as error:  # noqa: B036  (reported below)
+            outcome["error"] = error
+
+    player = threading.Thread(target=play)
+    player.start()
+    # The session cannot go on before this thread writes the settings: every
+    # step of this loop runs while the session waits.
+    steps = 0
+    for steps in range(1, 51):
+        threading.Event().wait(0.002)
+    settings_file.write_text(json.dumps(FORM))
+    player.join()
+    assert steps == 50 and outcome == {"result": None}
+    assert host.saved_data, "the session played once its settings came"
+
+
+class PerThreadWheel:
+    """A Lotmark whose spin_wheel draws from the calling thread's own seeded
+    generator (Python code, so the interpreter switches threads between draws)."""
+
+    def __init__(self):
+        self.local = threading.local()
+
+    def seed(self, seed):
+        self.local.rng = random.Random(seed)
+
+    @property
+    def spin_wheel(self):
+        rng = self.local.rng
+        return lambda: rng.randrange(37)
+
+
+def test_two_estimates_on_two_threads_each_give_their_own_result(zizer, monkeypatch, capsys):
+    wheel = PerThreadWheel()
+    monkeypatch.setattr(zizer, "Lotmark", wheel)
+    amounts = (1, 200, 20, 50)
+
+    def estimate(seed):
+        wheel.seed(seed)
+        return zizer.Zizer_By_Ovellio_Percentage(*amounts)
+
+    alone = {seed: estimate(seed) for seed in (11, 12)}
+    together = {}
+    threads = [threading.Thread(target=lambda s=seed: together.__setitem__(s, estimate(s)))
+               for seed in alone]
+    previous = sys.getswitchinterval()
+    sys.setswitchinterval(1e-5)
+    try:
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    finally:
+        sys.setswitchinterval(previous)
+    assert together == alone and alone[11] != alone[12]
