@@ -30,6 +30,8 @@ FORM = {"nb_hits_5DS_OV": "3", "nb_hits_9s_OV": "4",
         "9s_option_menu_mode_OV": "Conservative",
         **{f"{engine}_prog_{k}_OV": 2 for engine in ("5DS", "9s") for k in range(1, 10)}}
 HUGE = 10**6  # amounts for which a run of the simulator practically never ends
+needs_timer_signal = pytest.mark.skipif(not hasattr(signal, "setitimer"),
+                                        reason="the timer signal stands in for Ctrl+C (POSIX)")
 
 
 @contextlib.contextmanager
@@ -59,6 +61,7 @@ def session(zizer, casino="BCGame"):
                                            100.0, 30, 60, 0, "a@b.c", "v3", False)
 
 
+@needs_timer_signal
 @pytest.mark.parametrize("request_name, arguments", [
     ("Zizer_By_Ovellio_Percentage", (0.01, HUGE, HUGE, HUGE)),
     ("Zizer_By_Ovellio_Optimal_Base_Unit", ("BCGame", "Immersive Roulette", "USD", HUGE, HUGE,
@@ -75,6 +78,7 @@ def never(*_arguments):
     return False
 
 
+@needs_timer_signal
 @pytest.mark.parametrize("engine", ["DIZ_Five_Double_Streets", "DIZ_Nine_Streets"])
 def test_ctrl_c_stops_a_recovery_that_waits_for_bets(zizer, host, monkeypatch, engine):
     monkeypatch.setattr(Rotavex, "can_I_bet", never)
@@ -83,6 +87,7 @@ def test_ctrl_c_stops_a_recovery_that_waits_for_bets(zizer, host, monkeypatch, e
                                1, [], [], FORM, [], None, False)
 
 
+@needs_timer_signal
 @pytest.mark.parametrize("wait", ["settings file empty", "table not ready", "betting closed"])
 def test_ctrl_c_stops_each_wait_of_a_session_and_leaves_the_settings_whole(
         zizer, host, monkeypatch, settings_file, wait):
