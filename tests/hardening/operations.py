@@ -5,8 +5,10 @@ otherwise. Files are only ever drawn inside a scratch folder."""
 
 import ast
 import collections
+import contextlib
 import dataclasses
 import importlib
+import io
 import json
 import os
 import pathlib
@@ -57,13 +59,15 @@ def published(module):
 
 
 def load_installer():
-    """The installer module, imported (so installed) onto an empty folder."""
+    """The installer module, imported (so installed) onto an empty folder,
+    without the messages of that installation."""
     missing = object()
     previous = getattr(sys, "_MEIPASS", missing)
     sys._MEIPASS = tempfile.mkdtemp(prefix="installer_base_")
     sys.modules.pop(INSTALLER, None)
     try:
-        return importlib.import_module(INSTALLER)
+        with contextlib.redirect_stdout(io.StringIO()):
+            return importlib.import_module(INSTALLER)
     finally:
         sys.modules.pop(INSTALLER, None)
         if previous is missing:

@@ -15,4 +15,4 @@ FUZZ = settings.get_profile(PROFILE)
 
 # A call that is bounded by design ends within seconds; a test that does not
 # end within this many seconds hangs.
-WATCHDOG_SECONDS = 900 if PROFILE == "hardening-long" else 240
+WATCHDOG_SECONDS = 900 if PROFILE == "hardening-long" else int(os.environ.get("ZIZER_WATCHDOG", 240))

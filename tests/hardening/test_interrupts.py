@@ -5,6 +5,7 @@ lets other Python threads run; estimates on two threads each give the result
 they give alone."""
 
 import contextlib
+import gc
 import json
 import random
 import signal
@@ -37,7 +38,11 @@ needs_timer_signal = pytest.mark.skipif(not hasattr(signal, "setitimer"),
 @contextlib.contextmanager
 def ctrl_c_after(seconds):
     """The runtime's Ctrl+C handler, fired by a timer signal after `seconds`:
-    KeyboardInterrupt in the main thread at its next signal check."""
+    KeyboardInterrupt in the main thread at its next signal check. The
+    collector's callbacks (hypothesis keeps one) are off meanwhile: the
+    interpreter drops an exception raised while one of them runs."""
+    callbacks = gc.callbacks[:]
+    gc.callbacks.clear()
     previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
     signal.setitimer(signal.ITIMER_REAL, seconds)
     try:
@@ -45,6 +50,7 @@ def ctrl_c_after(seconds):
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)
+        gc.callbacks[:] = callbacks
 
 
 @pytest.fixture
