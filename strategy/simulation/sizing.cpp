@@ -12,7 +12,7 @@ double success_percentage(int successes, int repetitions) {
 }
 
 std::size_t best_candidate(const std::vector<double>& scores) {
-  if (scores.empty()) throw std::invalid_argument("max() arg is an empty sequence");
+  if (scores.empty()) throw std::invalid_argument("max() iterable argument is empty");
   return std::size_t(std::max_element(scores.begin(), scores.end()) - scores.begin());
 }
 

@@ -227,8 +227,11 @@ def test_the_eligibility_tests_run_in_order_and_stop_at_the_first_failure(zizer,
 
 def test_an_empty_candidate_list_raises_the_runtimes_max_error(zizer, host, capsys):
     host.reset(base_units=[])
-    with pytest.raises(ValueError, match=r"max\(\) arg is an empty sequence"):
+    with pytest.raises(ValueError) as raised:
         search(zizer)
+    with pytest.raises(ValueError) as runtimes:
+        max([])
+    assert str(raised.value) == str(runtimes.value)
 
 
 def test_a_unit_that_cannot_be_compared_raises(zizer, host, capsys):
