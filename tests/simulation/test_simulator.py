@@ -143,6 +143,39 @@ def test_any_result_value_counts_as_the_runtime_compares_it(zizer, wheel, pure):
         assert replay.draws == scripted.draws
 
 
+class Logged:
+    """A result equal to `number` that logs every number it is compared with."""
+
+    def __init__(self, number, log):
+        self.number, self.log = number, log
+
+    def __eq__(self, other):
+        self.log.append(other)
+        return other == self.number
+
+    __hash__ = None
+
+
+# Results of every step and of both recoveries (goal 40: 11 13 5 ends at 1000
+# = 970 + 30; 11 1 7 wins steps 2 and 3; 29 0 1 5 plays steps 1, 3, 1, 4 and
+# its recovery).
+@pytest.mark.parametrize("numbers", [[11, 13, 5], [11, 1, 7], [29, 0, 1, 5, 36, 12], [0, 31, 32, 7],
+                                     [12, 30, 2]])
+def test_a_results_comparisons_are_those_of_the_plain_rules_in_order(zizer, wheel, pure, numbers):
+    """The sets are tested in the rules' order (odd, black, high; the first
+    twelve, then the third only when needed), each over its numbers in order."""
+    outcomes = []
+    for simulator in (zizer.Zizer_By_Ovellio_Simulator, pure.Zizer_By_Ovellio_Simulator):
+        log = []
+        wheel([Logged(number, log) for number in numbers])
+        try:
+            verdict = simulator(1, 1000, 40, 500)
+        except WheelScriptExhausted:
+            verdict = None
+        outcomes.append((verdict, log))
+    assert outcomes[0] == outcomes[1]
+
+
 class ComparisonError(Exception):
     pass
 
