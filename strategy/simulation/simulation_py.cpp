@@ -185,6 +185,8 @@ nb::tuple optimal_base_unit(nb::handle casino, nb::handle table, nb::handle curr
   nb::object base_units = bound("Rotavex").attr("get_base_units")(casino, table, currency);
   std::vector<double> scores;
   for (nb::handle candidate : base_units) {
+    // A long candidate collection lets Ctrl+C through between candidates.
+    check_signals();
     double score = 0.0;
     if (compare(candidate, goal, Py_LE) && compare(candidate, initial_balance, Py_LE) &&
         compare(candidate, max_loss, Py_LE)) {

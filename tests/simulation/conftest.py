@@ -3,6 +3,7 @@ rules of the benchmark as the oracle of the module's results."""
 
 import importlib.util
 import pathlib
+import signal
 
 import pytest
 
@@ -29,3 +30,14 @@ def pure():
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+@pytest.fixture
+def ctrl_c_soon():
+    """Ctrl+C's handler, run by a timer signal 0.1 s from now (the operation
+    holds the runtime's lock, so no thread could deliver it)."""
+    previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
+    signal.setitimer(signal.ITIMER_REAL, 0.1)
+    yield
+    signal.setitimer(signal.ITIMER_REAL, 0)
+    signal.signal(signal.SIGALRM, previous)

@@ -302,17 +302,6 @@ def endless_wheel():
     return itertools.cycle([11, 1, 20]).__next__
 
 
-@pytest.fixture
-def ctrl_c_soon():
-    """Ctrl+C's handler, run by a timer signal 0.1 s from now (the operation
-    holds the runtime's lock, so no thread could deliver it)."""
-    previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
-    signal.setitimer(signal.ITIMER_REAL, 0.1)
-    yield
-    signal.setitimer(signal.ITIMER_REAL, 0)
-    signal.signal(signal.SIGALRM, previous)
-
-
 @pytest.mark.skipif(not hasattr(signal, "setitimer"), reason="needs timer signals")
 @pytest.mark.parametrize("operation", ["Zizer_By_Ovellio_Simulator", "Zizer_By_Ovellio_Percentage"])
 def test_ctrl_c_stops_an_endless_run(zizer, monkeypatch, ctrl_c_soon, operation):

@@ -2,8 +2,13 @@
 estimate over 10,000 runs of the simulator called by name, the progress
 lines, the search with its eligibility tests and its tie rule."""
 
+import ctypes
 import io
+import itertools
 import math
+import operator
+import os
+import signal
 import sys
 
 import pytest
@@ -238,6 +243,32 @@ def test_a_unit_that_cannot_be_compared_raises(zizer, host, capsys):
     host.reset(base_units=[1, "2"])
     with pytest.raises(TypeError):
         search(zizer)
+
+
+class Interrupted(Exception):
+    """Raised by the test's signal handler, as Ctrl+C's raises KeyboardInterrupt."""
+
+
+@pytest.mark.skipif(not hasattr(signal, "SIGALRM"), reason="needs signals")
+def test_a_signal_stops_a_search_between_candidates(zizer, monkeypatch, capsys):
+    """Candidates from a C iterator (no Python code runs between them) whose
+    first one, an ineligible unit, comes with a signal, sent by the C
+    library's kill() so that nothing handles it on the way."""
+    import Rotavex
+    kill = ctypes.CDLL(None).kill
+    with_signal = map(operator.add, [10**6], map(kill, [os.getpid()], [signal.SIGALRM]))
+    rest = itertools.repeat(10**6, 100_000)
+    monkeypatch.setattr(Rotavex, "get_base_units", lambda *names: itertools.chain(with_signal, rest))
+
+    def interrupt(signum, frame):
+        raise Interrupted
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    try:
+        with pytest.raises(Interrupted):
+            search(zizer)
+    finally:
+        signal.signal(signal.SIGALRM, previous)
+    assert sum(1 for _ in rest) == 100_000
 
 
 class HostFailure(Exception):
