@@ -199,7 +199,7 @@ nb::tuple optimal_base_unit(nb::handle casino, nb::handle table, nb::handle curr
     scores.push_back(score);
   }
   std::size_t index = sim::best_candidate(scores);
-  return nb::make_tuple(base_units[index], scores[index]);
+  return nb::make_tuple(base_units[nb::int_(index)], scores[index]);
 }
 
 }  // namespace

@@ -239,6 +239,23 @@ def test_an_empty_candidate_list_raises_the_runtimes_max_error(zizer, host, caps
     assert str(raised.value) == str(runtimes.value)
 
 
+@pytest.mark.parametrize("answer", [{0: 7}, {1: 7}, frozenset({1})], ids=["mapping", "mapping without 0", "set"])
+def test_the_unit_is_taken_from_the_hosts_answer_by_the_runtimes_subscription(zizer, monkeypatch, fake_simulator,
+                                                                           capsys, answer):
+    """answer[0], whatever the answer is: a mapping's value under the key 0, or the runtime's error."""
+    import Rotavex
+    monkeypatch.setattr(Rotavex, "get_base_units", lambda *names: answer)
+    fake_simulator(answers=["no"])
+    try:
+        expected = (answer[0], 0.0)
+    except Exception as error:
+        with pytest.raises(type(error)) as raised:
+            search(zizer)
+        assert str(raised.value) == str(error)
+    else:
+        assert search(zizer) == expected
+
+
 def test_a_unit_that_cannot_be_compared_raises(zizer, host, capsys):
     host.reset(base_units=[1, "2"])
     with pytest.raises(TypeError):
