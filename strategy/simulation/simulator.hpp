@@ -9,7 +9,6 @@
 // doubles, as the model is written.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -202,18 +201,14 @@ bool Simulator::recover(const Recovery& recovery, double& balance, double& refer
   while (balance >= floor + bet && balance < target) {
     if (!first_round) result = wheel.spin();
     first_round = false;
+    balance = balance - bet;
     // A plain number is 0 to 37, and bit 37 is in no set.
-    const std::uint64_t win = result == kAskWheel ? std::uint64_t(wheel.contains(recovery.set))
-                                                  : (recovery.members >> result) & 1;
-    // Without a branch on the result: a win adds the payout, a loss adds
-    // 0.0 (the payout's bits masked off; balance - bet is never -0.0, so the
-    // sum is the same double) and doubles the bet and the payout (times 1.0
-    // leaves them as they are).
-    const double added = std::bit_cast<double>(std::bit_cast<std::uint64_t>(payout) & -win);
-    balance = (balance - bet) + added;
-    const double factor = double(2 - win);
-    bet = bet * factor;
-    payout = payout * factor;
+    if (result == kAskWheel ? wheel.contains(recovery.set) : (recovery.members >> result) & 1) {
+      balance = balance + payout;
+    } else {
+      bet = bet * 2;
+      payout = payout * 2;
+    }
   }
   return balance >= target;
 }
