@@ -2,7 +2,7 @@
 //
 // Between recoveries the balance is a two-decimal value, which the run keeps
 // as whole cents: a stake or gain that is a whole number of cents far from a
-// half cent (checked once per run) then moves it by exactly those cents, the
+// half cent (checked once per set of amounts) then moves it by exactly those cents, the
 // same double the runtime's round2 gives. A unit whose stakes are not (0.0005:
 // a 30-unit stake of 1.5 cents) and balances beyond 2**29 use double
 // arithmetic with the exact rounding throughout. Recoveries always run in
