@@ -28,8 +28,12 @@ std::string input_problem(const RunInput& input) {
   const double stake = 30 * input.base_unit;
   if (round_decimals(stake, 2) == 0)
     return "base_unit is too small: its 30-unit stake rounds to 0.00, so the balance never moves";
+  // A balance so large that a stake does not move it would play for ever, but
+  // only where the main loop starts at all; otherwise the run answers at once.
   const double start = round_decimals(input.initial_balance, 2);
-  if (round_decimals(start - stake, 2) == start)
+  const bool loop_starts = start >= input.initial_balance - input.max_loss + stake &&
+                           start < input.initial_balance + input.goal;
+  if (loop_starts && round_decimals(start - stake, 2) == start)
     return "initial_balance is too large for base_unit: a 30-unit stake does not change it";
   return {};
 }

@@ -101,7 +101,11 @@ struct Settlement {
 template <typename In>
 constexpr Settlement settle(int step, In&& in) {
   if (step == 1) {
-    const int hits = int(in(NumberSet::odd)) + int(in(NumberSet::black)) + int(in(NumberSet::high));
+    // One statement per test: a result that is not a plain number is compared
+    // by its own ==, so the order of the tests can be seen.
+    int hits = int(in(NumberSet::odd));
+    hits += int(in(NumberSet::black));
+    hits += int(in(NumberSet::high));
     constexpr Settlement kByHits[] = {
         {5, Gain::none}, {4, Gain::units20}, {2, Gain::units40}, {3, Gain::units60}};
     return kByHits[hits];

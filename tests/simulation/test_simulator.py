@@ -268,6 +268,20 @@ def test_amounts_that_cannot_be_run_are_refused_before_any_draw(zizer, wheel, am
     assert scripted.draws == 0
 
 
+@pytest.mark.parametrize("amounts, verdict", [
+    ((1, 1e20, 0, 500), "yes"),     # no goal to reach
+    ((1, 1e20, 100, 20), "yes"),    # the goal is lost in the balance's precision
+    ((0.01, 1e17, 0, 500), "yes"),
+    ((0.01, 1e17, 100, -1000), "no"),  # no room for a stake above the loss limit
+])
+def test_a_balance_too_large_to_move_is_answered_where_no_turn_is_played(zizer, wheel, pure,
+                                                                       amounts, verdict):
+    scripted = wheel([])
+    assert zizer.Zizer_By_Ovellio_Simulator(*amounts) == verdict
+    assert pure.Zizer_By_Ovellio_Simulator(*amounts) == verdict
+    assert scripted.draws == 0
+
+
 def test_the_smallest_unit_whose_stake_shows_is_run(zizer, monkeypatch, wheel, pure):
     # 30 * 0.000167 = 0.00501 rounds to 0.01: a turn of step 1 costs a cent.
     amounts = (0.000167, 1000, 0.02, 0.1)
