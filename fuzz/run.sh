@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-cmake_bin="$(command -v cmake || echo .venv/bin/cmake)"
-ninja_bin="$(command -v ninja || echo "$PWD/.venv/bin/ninja")"
+cmake_bin=.venv/bin/cmake; [[ -x "$cmake_bin" ]] || cmake_bin=cmake
+ninja_bin="$PWD/.venv/bin/ninja"; [[ -x "$ninja_bin" ]] || ninja_bin="$(command -v ninja)"
 "$cmake_bin" -S fuzz -B build/fuzz -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja_bin" \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 "$cmake_bin" --build build/fuzz >/dev/null

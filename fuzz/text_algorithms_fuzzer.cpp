@@ -3,6 +3,7 @@
 // against a plain line-by-line statement of what it must produce.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -48,8 +49,8 @@ void check_split(std::string_view text, const std::vector<std::string_view>& lin
   require(joined == text);
 }
 
-// The insertion as a walk over the lines that appends pieces.
-std::optional<std::string> plain_insertion(const std::vector<std::string_view>& lines,
+// The insertion as a walk over the lines that appends the pieces to write.
+std::optional<std::vector<std::string>> plain_insertion(const std::vector<std::string_view>& lines,
                                            std::string_view code, std::string_view anchor,
                                            in::LinesCopied copied, bool& index_error) {
   std::vector<std::string> pieces;
@@ -71,9 +72,7 @@ std::optional<std::string> plain_insertion(const std::vector<std::string_view>& 
     found = true;
   }
   if (!found) return std::nullopt;
-  std::string text;
-  for (const auto& piece : pieces) text += piece;
-  return text;
+  return pieces;
 }
 
 std::string plain_removal(const std::vector<std::string_view>& lines,
@@ -120,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   bool index_error = false;
-  const std::optional<std::string> expected =
+  const std::optional<std::vector<std::string>> expected =
       plain_insertion(lines, code, anchor, copied, index_error);
   const std::optional<std::size_t> at = in::find_anchor_line(lines, anchor, kNoInterrupt);
   require(at.has_value() == (expected.has_value() || index_error));
@@ -128,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(lines[*at].find(anchor) != std::string_view::npos);
     for (std::size_t i = 0; i < *at; ++i) require(lines[i].find(anchor) == std::string_view::npos);
     try {
-      require(in::insert_after_line(lines, *at, code, copied) == *expected);
+      const std::vector<std::string_view> pieces = in::insert_after_line(lines, *at, code, copied);
+      require(std::equal(pieces.begin(), pieces.end(), expected->begin(), expected->end()));
       require(!index_error);
     } catch (const in::MissingFollowingLine&) {
       require(index_error);
@@ -136,7 +136,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const in::BlockDelimiters delimiters = html ? in::kHtmlDivs : in::kScriptBraces;
-  require(in::remove_blocks(text, markers, delimiters, kNoInterrupt) ==
+  std::size_t asked = 0;
+  const in::MarkerTest holds_marker = [&](std::string_view line) {
+    require(asked < lines.size() && line == lines[asked]);  // each line once, in order
+    ++asked;
+    for (const auto& marker : markers)
+      if (line.find(marker) != std::string_view::npos) return true;
+    return false;
+  };
+  require(in::remove_blocks(text, holds_marker, delimiters, kNoInterrupt) ==
           plain_removal(lines, markers, delimiters));
+  require(asked == lines.size());
   return 0;
 }

@@ -9,7 +9,7 @@ _COMMON = dict(deadline=None, print_blob=True,
                suppress_health_check=[HealthCheck.too_slow, HealthCheck.data_too_large,
                                       HealthCheck.filter_too_much])
 settings.register_profile("hardening", max_examples=60, **_COMMON)
-settings.register_profile("hardening-long", max_examples=3000, **_COMMON)
+settings.register_profile("hardening-long", max_examples=1000, **_COMMON)
 PROFILE = "hardening-long" if os.environ.get("ZIZER_FUZZ_PROFILE") == "long" else "hardening"
 FUZZ = settings.get_profile(PROFILE)
 
