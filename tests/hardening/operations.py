@@ -218,7 +218,7 @@ PLAUSIBLE = {
     "version": st.one_of(st.sampled_from(["1", "2"]), st.integers(0, 3)),
     "nb_clicks": st.integers(-2, 6),
     "result": st.one_of(st.integers(-3, 40), st.sampled_from([0.0, 3.0, 36.0, 7.5, True])),
-    "number": wheel,
+    "number": st.one_of(st.just(0), st.just(0), wheel),
     "n": st.one_of(st.integers(0, 5000), st.floats(0, 1e6)),
     "base": st.one_of(st.integers(2, 10), st.floats(1.5, 10)),
     "lst": st.lists(st.integers(0, 3), max_size=10),
