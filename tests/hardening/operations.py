@@ -166,6 +166,11 @@ class ScratchFile:
             self.path.mkdir()
         elif self.content is not None:
             self.path.write_bytes(self.content)
+        self.inode = self.path.stat().st_ino if self.path.exists() else None
+
+    def replaced(self):
+        """Whether the file was written anew (a rewrite puts a new file in its place)."""
+        return self.path.exists() and self.path.stat().st_ino != self.inode
 
     def unchanged(self):
         if self.is_folder:

@@ -86,11 +86,12 @@ def test_every_call_answers_or_raises_a_python_error(operation, data, scratch):
         assert escaped is (interruptions[0] if interruptions else None), (escaped, raised)
         if escaped is None:
             printed = output.getvalue()
-            if all(file.unchanged() for file in files):  # one line (its texts may hold newlines)
+            if any(file.replaced() for file in files):
+                assert printed == ""
+            else:  # one line (its texts may hold newlines), and the file as it was
                 assert printed.startswith(MESSAGE_PREFIXES) and printed.endswith("\n"), printed
                 assert not any(f"\n{prefix}" in printed for prefix in MESSAGE_PREFIXES), printed
-            else:
-                assert printed == ""
+                assert all(file.unchanged() for file in files)
     elif raised:
         assert escaped is raised[0], (escaped, raised)
     else:
