@@ -2,7 +2,7 @@
 // strategy "Zizer By Ovellio" into the host's index.html and scripts.js.
 //
 // The installation runs in the module's exec slot (multi-phase init), where
-// the import system has already set __file__ from the module's spec.
+// the import system has already set the module's __file__.
 #include <nanobind/nanobind.h>
 
 #include "installer/operations_py.hpp"

@@ -1,9 +1,10 @@
 """Fixtures of the simulation tests: scripted wheels and the plain-Python
 rules of the benchmark as the oracle of the module's results."""
 
-import importlib.util
+import importlib
 import pathlib
 import signal
+import sys
 
 import pytest
 
@@ -26,10 +27,9 @@ def wheel(monkeypatch, host):
 @pytest.fixture(scope="session")
 def pure():
     """The benchmark's plain-Python simulator and percentage."""
-    spec = importlib.util.spec_from_file_location("pure_python", BENCH_DIR / "pure_python.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    if str(BENCH_DIR) not in sys.path:
+        sys.path.append(str(BENCH_DIR))
+    return importlib.import_module("pure_python")
 
 
 @pytest.fixture
