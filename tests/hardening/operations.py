@@ -12,17 +12,16 @@ import io
 import json
 import os
 import pathlib
-import sys
 import tempfile
 
 from hypothesis import strategies as st
 
 from drawn_host import DrawnObject, amounts, chips, wheel
+from installer_import import INSTALLER, import_installer
 from values import (CASINOS, LABELS, STREETS, TABLES, TEXTS, Planted, PlantedInterrupt,
                     anything, make_hostile, texts)
 
 STRATEGY = "Zizer_By_Ovellio"
-INSTALLER = "Add_strategy_Zizer_By_Ovellio"
 
 # Examples tried per operation in this process, for the closing summary.
 EXAMPLES = collections.Counter()
@@ -61,19 +60,8 @@ def published(module):
 def load_installer():
     """The installer module, imported (so installed) onto an empty folder,
     without the messages of that installation."""
-    missing = object()
-    previous = getattr(sys, "_MEIPASS", missing)
-    sys._MEIPASS = tempfile.mkdtemp(prefix="installer_base_")
-    sys.modules.pop(INSTALLER, None)
-    try:
-        with contextlib.redirect_stdout(io.StringIO()):
-            return importlib.import_module(INSTALLER)
-    finally:
-        sys.modules.pop(INSTALLER, None)
-        if previous is missing:
-            del sys._MEIPASS
-        else:
-            sys._MEIPASS = previous
+    with contextlib.redirect_stdout(io.StringIO()):
+        return import_installer(tempfile.mkdtemp(prefix="installer_base_"))
 
 
 MODULES = {STRATEGY: importlib.import_module(STRATEGY), INSTALLER: load_installer()}
