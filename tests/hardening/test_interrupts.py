@@ -16,20 +16,8 @@ import pytest
 
 import Rotavex
 
-FORM = {"nb_hits_5DS_OV": "3", "nb_hits_9s_OV": "4",
-        "color_bet_container_OV": "Zizer By Ovellio Red",
-        "parity_bet_container_OV": "Zizer By Ovellio Odd",
-        "range_bet_container_OV": "Zizer By Ovellio Low",
-        "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
-        "option_menu_gp_setup_OV": "Regular Setup", "option_menu_gp_first_street_OV": "Street #1",
-        "option_menu_gp_second_street_OV": "Street #6", "5DS_option_menu_mode_OV": "Conservative",
-        "option_menu_first_street_OV": "Street #1", "option_menu_second_street_OV": "Street #5",
-        "option_menu_third_street_OV": "Street #12", "prog_streets_OV": "2",
-        "option_menu_first_street_after_change_OV": "Street #2",
-        "option_menu_second_street_after_change_OV": "Street #6",
-        "option_menu_third_street_after_change_OV": "Street #10",
-        "9s_option_menu_mode_OV": "Conservative",
-        **{f"{engine}_prog_{k}_OV": 2 for engine in ("5DS", "9s") for k in range(1, 10)}}
+from values import FORM
+
 HUGE = 10**6  # amounts for which a run of the simulator practically never ends
 needs_timer_signal = pytest.mark.skipif(not hasattr(signal, "setitimer"),
                                         reason="the timer signal stands in for Ctrl+C (POSIX)")

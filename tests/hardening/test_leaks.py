@@ -16,7 +16,7 @@ import pytest
 
 from operations import MODULES, STRATEGY, load_installer
 from profiles import PROFILE
-from values import PLANTED, Planted, make_hostile
+from values import FORM as FILLED_FORM, PLANTED, Planted, make_hostile
 
 LONG = PROFILE == "hardening-long"
 CHEAP_CALLS = 100_000 if LONG else 5_000
@@ -162,19 +162,7 @@ class Discard:
         pass
 
 
-FORM = {"nb_hits_5DS_OV": "3", "nb_hits_9s_OV": "4", "color_bet_container_OV": "Zizer By Ovellio Red",
-        "parity_bet_container_OV": "Zizer By Ovellio Odd",
-        "range_bet_container_OV": "Zizer By Ovellio Low",
-        "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
-        "option_menu_gp_setup_OV": "Regular Setup", "option_menu_gp_first_street_OV": "Street #1",
-        "option_menu_gp_second_street_OV": "Street #6", "5DS_option_menu_mode_OV": "Conservative",
-        "option_menu_first_street_OV": "Street #1", "option_menu_second_street_OV": "Street #5",
-        "option_menu_third_street_OV": "Street #12", "prog_streets_OV": "2",
-        "option_menu_first_street_after_change_OV": "Street #2",
-        "option_menu_second_street_after_change_OV": "Street #6",
-        "option_menu_third_street_after_change_OV": "Street #10",
-        "9s_option_menu_mode_OV": "Agressive",
-        **{f"{engine}_prog_{k}_OV": 2 for engine in ("5DS", "9s") for k in range(1, 10)}}
+FORM = {**FILLED_FORM, "9s_option_menu_mode_OV": "Agressive"}  # nine streets in the other mode
 REQUESTS = ["Zizer_By_Ovellio_Strategy", "DIZ_Five_Double_Streets", "DIZ_Nine_Streets",
             "Zizer_By_Ovellio_Percentage", "Zizer_By_Ovellio_Optimal_Base_Unit"]
 

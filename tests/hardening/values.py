@@ -53,6 +53,22 @@ ODD_TEXTS = ["", " ", "\x00", "\ud800", "\udcff\n", "Street #", "Street #0", "St
              "3", "-1", "nan", "1e400"]
 TEXTS = CASINOS + TABLES + STREETS + LABELS + ODD_TEXTS
 
+# A settings form filled in as the host saves it.
+FORM = {"nb_hits_5DS_OV": "3", "nb_hits_9s_OV": "4",
+        "color_bet_container_OV": "Zizer By Ovellio Red",
+        "parity_bet_container_OV": "Zizer By Ovellio Odd",
+        "range_bet_container_OV": "Zizer By Ovellio Low",
+        "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
+        "option_menu_gp_setup_OV": "Regular Setup", "option_menu_gp_first_street_OV": "Street #1",
+        "option_menu_gp_second_street_OV": "Street #6", "5DS_option_menu_mode_OV": "Conservative",
+        "option_menu_first_street_OV": "Street #1", "option_menu_second_street_OV": "Street #5",
+        "option_menu_third_street_OV": "Street #12", "prog_streets_OV": "2",
+        "option_menu_first_street_after_change_OV": "Street #2",
+        "option_menu_second_street_after_change_OV": "Street #6",
+        "option_menu_third_street_after_change_OV": "Street #10",
+        "9s_option_menu_mode_OV": "Conservative",
+        **{f"{engine}_prog_{k}_OV": 2 for engine in ("5DS", "9s") for k in range(1, 10)}}
+
 EDGE_INTS = [0, 1, -1, 2, 36, 37, 2**31 - 1, 2**31, 2**53, 2**53 + 1, 2**62, 2**63 - 1, 2**63,
              -(2**63), -(2**63) - 1, 2**64, 10**30, -(10**30), 2**200]
 EDGE_FLOATS = [0.0, -0.0, 0.5, 2.5, 1e-300, 5e-324, 1e300, 1.7976931348623157e308, math.nan,
