@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "strategy/table/geometry.hpp"
-
 namespace zizer::py {
 
 namespace {
 
-constexpr long long kDefaultMultiplier = 2;
 constexpr const char* kGraphLabel = "Zizer By Ovellio";
 
 }  // namespace
@@ -34,49 +31,6 @@ void publish_engine(nb::module_& m, const char* name, EngineFunction run, const 
       "trend_view"_a, "liveStats"_a, doc);
 }
 
-nb::object setting(nb::handle data, std::size_t index) {
-  return bound("process_data")(data)[nb::int_(index)];
-}
-
-bool is_blank(nb::handle value) {
-  return equals(value, nb::bool_(false)) || equals(value, nb::str(" ")) ||
-         equals(value, nb::str("")) || equals(value, nb::none());
-}
-
-long long to_exact_int(nb::handle value, const char* what) {
-  nb::object whole = to_int(value);
-  int overflow = 0;
-  long long number = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
-  if (number == -1 && PyErr_Occurred()) raise_pending();
-  if (overflow != 0 || std::fabs(double(number)) >= Money::kMaxExactInteger) {
-    PyErr_Format(PyExc_OverflowError, "%s of %R is too large: its size must stay below 2**53",
-                 what, value.ptr());
-    raise_pending();
-  }
-  return number;
-}
-
-std::array<long long, engines::kMultipliers> read_multipliers(nb::handle data,
-                                                              std::size_t first) {
-  std::array<long long, engines::kMultipliers> multipliers{};
-  for (std::size_t k = 0; k < multipliers.size(); ++k) {
-    if (is_blank(setting(data, first + k))) {
-      multipliers[k] = kDefaultMultiplier;
-      continue;
-    }
-    nb::object value = setting(data, first + k);
-    multipliers[k] = to_exact_int(value, "a progression multiplier");
-    // A wager multiplied by 0 stakes nothing from then on, and the run never ends.
-    if (multipliers[k] == 0) {
-      PyErr_Format(PyExc_ValueError,
-                   "the progression multiplier %R is 0 as an integer: it must be 1 or more",
-                   value.ptr());
-      raise_pending();
-    }
-  }
-  return multipliers;
-}
-
 engines::RecoveryStart recovery_start(
     const EngineCall& call, bool conservative,
     const std::array<long long, engines::kMultipliers>& multipliers) {
@@ -100,12 +54,8 @@ engines::RecoveryStart recovery_start(
 
 engines::PowerSplit split_power(long long multiplier) {
   nb::object function = bound("power_and_remainder");
-  if (is_own_operation("power_and_remainder", function)) {
-    if (multiplier < 0)
-      throw nb::value_error("Number must be non-negative and base must be greater than 1.");
-    auto [exponent, remainder] = geometry::power_and_remainder(multiplier, 2);
-    return {exponent, remainder == 0};
-  }
+  if (is_own_operation("power_and_remainder", function))
+    return engines::split_power_of_two(multiplier);
   // exponent, remainder = power_and_remainder(m)
   nb::object answer = function(multiplier);
   std::optional<std::vector<nb::object>> pair = unpack(answer, 2);

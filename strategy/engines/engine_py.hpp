@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "strategy/engines/engine_settings_py.hpp"
 #include "strategy/engines/recovery.hpp"
 #include "strategy/frame/host_py.hpp"
 #include "strategy/frame/runtime_py.hpp"
@@ -23,24 +24,6 @@ using EngineFunction = nb::tuple (*)(const EngineCall& call);
 // Publishes an engine under `name` with the fifteen parameters by position or
 // by name.
 void publish_engine(nb::module_& m, const char* name, EngineFunction run, const char* doc);
-
-// Position `index` of the settings record, read afresh: process_data(data)[index]
-// through the module's current `process_data`.
-nb::object setting(nb::handle data, std::size_t index);
-
-// A setting left blank: equal to False (so also 0), to " ", to "" or to None.
-bool is_blank(nb::handle value);
-
-// The runtime's int(value) as an exact integer below 2**53 in size
-// (OverflowError beyond it; int()'s own error for a value it refuses).
-long long to_exact_int(nb::handle value, const char* what);
-
-// The nine progression multipliers from record positions first..first + 8:
-// a blank one is 2, any other is int() of the value. Each is read for the
-// blank test and, when not blank, read again for the conversion. A value
-// whose int() is 0 ("0", 0.5) raises ValueError: it would zero the wager.
-std::array<long long, engines::kMultipliers> read_multipliers(nb::handle data,
-                                                              std::size_t first);
 
 // The values a run starts from; the mode and the multipliers come from the
 // engine's own settings.

@@ -3,7 +3,6 @@
 #include "strategy/engines/engine_py.hpp"
 #include "strategy/engines/five_double_streets.hpp"
 #include "strategy/frame/operations.hpp"
-#include "strategy/session/settings.hpp"
 #include "strategy/table/geometry.hpp"
 #include "strategy/table/selection_py.hpp"
 
@@ -11,25 +10,8 @@ namespace zizer::py {
 
 namespace {
 
-namespace st = zizer::settings;
-
 constexpr const char* kGP = "DIZ Five Double Streets GP";
 constexpr const char* kSlut = "DIZ Five Double Streets Slut";
-
-// The settings the engine reads, in the order it reads them.
-struct Settings {
-  nb::object option, setup, first_street, second_street;
-  std::array<long long, engines::kMultipliers> multipliers;
-  nb::object mode;
-
-  explicit Settings(nb::handle data)
-      : option(setting(data, st::option_5DS)),
-        setup(setting(data, st::setup_5DS)),
-        first_street(setting(data, st::first_street_5DS)),
-        second_street(setting(data, st::second_street_5DS)),
-        multipliers(read_multipliers(data, st::prog_1_5DS)),
-        mode(setting(data, st::mode_5DS)) {}
-};
 
 // A double street as the runtime's `in` finds it among the positions: the
 // number 1 to 11 that the value equals, or -1 for a value equal to none.
@@ -52,7 +34,7 @@ std::vector<long long> double_streets_of(int result) {
 }
 
 nb::tuple five_double_streets(const EngineCall& call) {
-  Settings settings(call.data);
+  const FiveDoubleStreetsSettings settings(call.data);
   engines::RecoveryStart start = recovery_start(
       call, equals(settings.mode, nb::str("Conservative")), settings.multipliers);
   engines::FiveDoubleStreetsOptions options;

@@ -2,4 +2,5 @@
 target_sources(zizer_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp)
 if(TARGET Zizer_By_Ovellio)
   target_sources(Zizer_By_Ovellio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/engine_py.cpp)
+  target_sources(zizer_settings_py INTERFACE ${CMAKE_CURRENT_LIST_DIR}/engine_settings_py.cpp)
 endif()

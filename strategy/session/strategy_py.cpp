@@ -3,20 +3,18 @@
 // own objects, handed to the recovery engines and to the host unchanged.
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "strategy/frame/host_py.hpp"
 #include "strategy/frame/operations.hpp"
 #include "strategy/frame/runtime_py.hpp"
 #include "strategy/session/driver.hpp"
-#include "strategy/session/settings.hpp"
+#include "strategy/session/driver_settings_py.hpp"
 
 namespace zizer::py {
 
 namespace {
 
 namespace ss = zizer::session;
-namespace st = zizer::settings;
 using namespace nb::literals;
 
 constexpr const char* kLabel = "Zizer By Ovellio";
@@ -51,17 +49,7 @@ class PySessionHost final : public ss::SessionHost {
     nb::module_::import_("builtins").attr("open")(file_path_, "w").attr("close")();
   }
 
-  ss::DriverSettings driver_settings() override {
-    ss::DriverSettings settings;
-    settings.hits_5DS = hits(st::hits_5DS);
-    settings.hits_9s = hits(st::hits_9s);
-    nb::object color = setting(st::color);
-    settings.click_black = equals(color, nb::str("Zizer By Ovellio Black"));
-    settings.red_wins = equals(color, nb::str("Zizer By Ovellio Red"));
-    settings.odd = equals(setting(st::parity), nb::str("Zizer By Ovellio Odd"));
-    settings.high = equals(setting(st::range), nb::str("Zizer By Ovellio High"));
-    return settings;
-  }
+  ss::DriverSettings driver_settings() override { return read_driver_settings(data_); }
 
   double wall_clock() override {
     return to_money(bound("time").attr("time")(), "time.time()").value();
@@ -183,27 +171,6 @@ class PySessionHost final : public ss::SessionHost {
       raise_pending();
     }
     return int(n);
-  }
-
-  nb::object setting(st::Setting index) {
-    return bound("process_data")(data_)[nb::int_(std::size_t(index))];
-  }
-
-  // int() of a hits setting; a value int() refuses is reported with its key.
-  long long hits(st::Setting index) {
-    nb::object value = setting(index);
-    try {
-      return to_index(to_int(value));
-    } catch (nb::python_error& e) {
-      if (!e.matches(PyExc_ValueError) && !e.matches(PyExc_TypeError) &&
-          !e.matches(PyExc_OverflowError))
-        throw;
-      const std::string key(st::kRecordKeys[index]);
-      nb::raise_from(e, PyExc_ValueError,
-                     "the setting %s must be a whole number of at least 1 (and below 2**53), "
-                     "got %R",
-                     key.c_str(), value.ptr());
-    }
   }
 
   void draw(nb::handle xs, nb::handle ys, nb::handle stake) {

@@ -1,4 +1,5 @@
 target_sources(zizer_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/selection.cpp)
 if(TARGET Zizer_By_Ovellio)
   target_sources(Zizer_By_Ovellio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/selection_py.cpp)
+  target_sources(zizer_settings_py INTERFACE ${CMAKE_CURRENT_LIST_DIR}/labels_py.cpp)
 endif()

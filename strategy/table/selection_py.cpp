@@ -8,6 +8,7 @@
 
 #include "strategy/frame/host_py.hpp"
 #include "strategy/frame/operations.hpp"
+#include "strategy/table/labels_py.hpp"
 
 namespace zizer::py {
 
@@ -16,49 +17,10 @@ namespace {
 namespace sel = zizer::selection;
 
 constexpr int kDisjoint[] = {1, 3, 5, 7, 9, 11};
-// Street indexes beyond this bound lie far outside the layout and are clamped
-// to it: such an index takes no street or double street out, keeps its side
-// of the layout, and whether two of them follow each other changes nothing
-// (both then take nothing out), so every selection answers as for the exact
-// number.
-constexpr sel::StreetIndex kFar = sel::StreetIndex(1) << 62;
-
 nb::object binary(PyObject* (*op)(PyObject*, PyObject*), nb::handle a, nb::handle b) {
   PyObject* result = op(a.ptr(), b.ptr());
   if (!result) raise_pending();
   return nb::steal(result);
-}
-
-// int(re.search(r"\d+", label).group()): the label's first run of digits.
-nb::object label_number(nb::handle label) {
-  nb::object match = bound("re").attr("search")(nb::str("\\d+"), label);
-  return to_int(match.attr("group")());
-}
-
-// The street index a label names: its number minus 1, clamped to +-kFar.
-sel::StreetIndex street_index(nb::handle label) {
-  nb::object number = label_number(label);
-  int overflow = 0;
-  const long long n = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
-  if (n == -1 && PyErr_Occurred()) raise_pending();
-  if (overflow == 0 && n > -kFar && n <= kFar) return n - 1;
-  return (overflow > 0 || (overflow == 0 && n > 0)) ? kFar : -kFar;
-}
-
-std::optional<sel::Variant> variant_of(nb::handle option) {
-  if (equals(option, nb::str("DIZ Five Double Streets Plague"))) return sel::Variant::plague;
-  if (equals(option, nb::str("DIZ Five Double Streets GP"))) return sel::Variant::gp;
-  if (equals(option, nb::str("DIZ Five Double Streets Slut"))) return sel::Variant::slut;
-  return std::nullopt;
-}
-
-sel::Setup french_when_named(nb::handle setup) {
-  return equals(setup, nb::str("French Setup")) ? sel::Setup::french : sel::Setup::other;
-}
-
-sel::Setup regular_when_named(nb::handle setup) {
-  return compare(setup, nb::str("Regular Setup"), Py_NE) ? sel::Setup::other
-                                                          : sel::Setup::regular;
 }
 
 sel::Positions gp(nb::handle first_street, nb::handle second_street, nb::handle setup) {
@@ -125,11 +87,7 @@ sel::Positions double_streets_native(nb::handle casino, nb::handle table, nb::ha
   }
   if (variant == sel::Variant::gp) return gp(first_street, second_street, setup);
   if (variant == sel::Variant::slut) return sel::slut(slut_counter(spin), french_when_named(setup));
-  PyErr_Format(PyExc_ValueError,
-               "option %R is none of \"DIZ Five Double Streets GP\", \"DIZ Five Double "
-               "Streets Slut\" and \"DIZ Five Double Streets Plague\"",
-               option.ptr());
-  raise_pending();
+  raise_unknown_option(option);
 }
 
 nb::list bet_on_double_streets(nb::handle casino, nb::handle table, nb::handle spin,
