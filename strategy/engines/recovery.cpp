@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "strategy/table/geometry.hpp"
+
 namespace zizer::engines {
 
 namespace {
@@ -38,11 +40,19 @@ class Run {
       table_.platform.check_interrupt();
       pass();
     }
-    return {s_.spin, s_.balance, s_.balance >= s_.initial_balance + s_.goal};
+    return {s_.spin, s_.balance, s_.balance >= s_.initial_balance + s_.goal, exit()};
   }
 
  private:
   Money unit() const { return (s_.bet_amount / spots()).rounded(2); }
+
+  // The exit tests in the loop's order: the first that fails ended the run.
+  RecoveryExit exit() const {
+    if (!(s_.balance >= s_.initial_balance - s_.max_loss + s_.bet_amount))
+      return RecoveryExit::loss_limit;
+    if (!(s_.balance < s_.initial_balance + s_.goal)) return RecoveryExit::goal;
+    return RecoveryExit::table_limit;
+  }
   Money spots() const { return Money::integer(shape_.spots); }
 
   void pass() {
@@ -180,6 +190,13 @@ long long multiplier_at(const RecoveryStart& start, long long level) {
   if (level < 2) throw std::logic_error("no loss has raised the level");
   if (level > kLastProgressionLevel) return 2;
   return start.multipliers[level - 2];
+}
+
+PowerSplit split_power_of_two(long long multiplier) {
+  if (multiplier < 0)
+    throw std::invalid_argument("Number must be non-negative and base must be greater than 1.");
+  auto [exponent, remainder] = geometry::power_and_remainder(multiplier, 2);
+  return {exponent, remainder == 0};
 }
 
 RecoveryOutcome run_recovery(const RecoveryStart& start, EngineRules& rules,

@@ -116,6 +116,10 @@ struct PowerSplit {
 };
 using PowerSplitter = std::function<PowerSplit(long long multiplier)>;
 
+// The split by the module's own power_and_remainder(m); throws
+// std::invalid_argument with its message for a negative m.
+PowerSplit split_power_of_two(long long multiplier);
+
 // The collaborators of a run.
 struct RecoveryTable {
   TableHost& host;
@@ -124,10 +128,18 @@ struct RecoveryTable {
   PowerSplitter split;
 };
 
+// Why a run ended: the exit test that failed at the top of its last pass.
+enum class RecoveryExit {
+  goal,         // the balance reached initial_balance + goal
+  loss_limit,   // the next wager would take the balance past the loss limit
+  table_limit,  // one unit of the wager is above the table's maximum
+};
+
 struct RecoveryOutcome {
   long long spin;  // the running spin number after the last settled spin
   Money balance;
   bool cont;  // the balance reached initial_balance + goal
+  RecoveryExit exit;
 };
 
 // Plays the recovery until an exit test fails at the top of a pass. Throws
