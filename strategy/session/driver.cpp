@@ -18,12 +18,6 @@ constexpr double kButtonPause = 0.1;
 constexpr double kNoticePause = 7;
 constexpr int kHistoryLength = 13;
 
-bool is_red(int n) {
-  static constexpr int kRed[] = {1,  3,  5,  7,  9,  12, 14, 16, 18,
-                                 19, 21, 23, 25, 27, 30, 32, 34, 36};
-  return std::find(std::begin(kRed), std::end(kRed), n) != std::end(kRed);
-}
-
 std::size_t wheel_position(int number) {
   auto found = std::find(kWheel.begin(), kWheel.end(), number);
   if (found == kWheel.end()) throw std::out_of_range("not a number of the wheel");
@@ -66,13 +60,16 @@ class Session {
         }
         place_wager();
         balance_ = (balance_ - bet_amount_).rounded(2);
+        staked_ = true;
       }
       p_.sleep(kTurnPause);
       if (t_.bet_time_closed() && t_.can_I_bet()) {
         ++spin_;
         result_ = t_.result_check(1);
         if (o_.stake_us) s_.record_result(result_);
-        settle();
+        // A spin with no wager on it moves nothing: no payout, no refund, no step.
+        if (staked_) settle();
+        staked_ = false;
       }
     }
 
@@ -129,6 +126,7 @@ class Session {
     spin_ = verdict.spin;
     balance_ = verdict.balance;
     step_ = 1;
+    staked_ = false;
     return verdict.cont;
   }
 
@@ -285,6 +283,7 @@ class Session {
   Money balance_;
   Money bet_amount_;
   int step_ = 1;
+  bool staked_ = false;  // a wager was placed since the last settled spin
   bool zero_french_ = false;
   long long spin_ = 1;
   int result_ = 0;

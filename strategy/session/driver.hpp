@@ -9,13 +9,13 @@
 //   5. after a loss of 30 units: the nine-street recovery engine.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "strategy/common/host.hpp"
 #include "strategy/common/money.hpp"
+#include "strategy/common/wheel.hpp"
 #include "strategy/session/handover.hpp"
 
 namespace zizer::session {
@@ -100,11 +100,6 @@ struct SessionOptions {
   bool live_stats = false;
 };
 
-// The numbers of the single-zero wheel in wheel order.
-inline constexpr std::array<int, 37> kWheel = {
-    0,  32, 15, 19, 4,  21, 2,  25, 17, 34, 6,  27, 13, 36, 11, 30, 8,  23, 10,
-    5,  24, 16, 33, 1,  20, 14, 31, 9,  22, 18, 29, 7,  28, 12, 35, 3,  26};
-
 // The centre of the second wheel section: moved away from the first section,
 // on the side where it lies, by as many wheel positions as the two sections
 // share (forward for equal centres), wrapping round the wheel either way.
@@ -112,6 +107,12 @@ int shifted_centre(int first, int second, std::size_t shared);
 
 // Plays one session to its end; returns whether it was won. Errors of the
 // host propagate and skip the end actions.
+//
+// A wager is settled by the first result turn that follows it, which may come
+// in a later pass when the result was late. A result turn with no wager placed
+// since the last settlement (betting was closed when the pass began), the
+// session's start or a recovery's return is a spin without a bet: the spin
+// counts and its result is read and recorded, and nothing else changes.
 bool play_session(const SessionMoney& money, const SessionOptions& options, SessionHost& session,
                   TableHost& table, Platform& platform);
 
