@@ -1,0 +1,119 @@
+#include "casino/amount.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace zizer::casino {
+
+namespace {
+
+constexpr std::int64_t kTicksPerMillionth = Amount::kTicksPerUnit / 1'000'000;
+constexpr int kPlaces = 6;  // decimals an amount may have
+constexpr double kMillion = 1e6;
+// Below 2**31 every float is within 2**-23 of the decimal it prints as, so a
+// million times it rounds to that decimal's millionths whenever it has six
+// places or fewer, and only decimals of six places or fewer read back.
+constexpr double kFastLimit = 2147483648.0;
+
+std::int64_t checked_add(std::int64_t a, std::int64_t b) {
+  if ((b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) ||
+      (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b))
+    throw std::overflow_error("an amount beyond the casino's range");
+  return a + b;
+}
+
+std::int64_t checked_mul(std::int64_t k, std::int64_t a) {
+  if (k == 0 || a == 0) return 0;
+  const std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+  const std::uint64_t ak = k < 0 ? 0 - std::uint64_t(k) : std::uint64_t(k);
+  const std::uint64_t aa = a < 0 ? 0 - std::uint64_t(a) : std::uint64_t(a);
+  if (aa > std::uint64_t(limit) / ak) throw std::overflow_error("an amount beyond the casino's range");
+  return k * a;
+}
+
+// The millionths a decimal text of a float stands for ("-12.5", "1e+20",
+// "3.25e-05"), nullopt when it has more than six places or is out of range.
+std::optional<std::int64_t> millionths_of(const char* first, const char* last) {
+  bool negative = first != last && *first == '-';
+  if (negative) ++first;
+  std::int64_t digits = 0;
+  int exponent = 0;  // the value is digits * 10**exponent
+  int significant = 0;
+  bool fraction = false;
+  for (; first != last && *first != 'e'; ++first) {
+    if (*first == '.') {
+      fraction = true;
+      continue;
+    }
+    if (++significant > 18) return std::nullopt;
+    digits = digits * 10 + (*first - '0');
+    if (fraction) --exponent;
+  }
+  if (first != last) {
+    int shift = 0;
+    const char* start = first + 1;
+    if (*start == '+') ++start;
+    std::from_chars(start, last, shift);
+    exponent += shift;
+  }
+  exponent += kPlaces;
+  for (; exponent < 0; ++exponent) {
+    if (digits % 10 != 0) return std::nullopt;
+    digits /= 10;
+  }
+  try {
+    for (; exponent > 0; --exponent) digits = checked_mul(10, digits);
+  } catch (const std::overflow_error&) {
+    return std::nullopt;
+  }
+  return negative ? -digits : digits;
+}
+
+}  // namespace
+
+Amount Amount::units(std::int64_t whole) { return Amount(checked_mul(kTicksPerUnit, whole)); }
+
+Amount Amount::cents(std::int64_t hundredths) {
+  return Amount(checked_mul(kTicksPerUnit / 100, hundredths));
+}
+
+std::optional<Amount> Amount::from_double(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  std::int64_t millionths = 0;
+  if (std::fabs(value) < kFastLimit) {
+    millionths = std::llround(value * kMillion);
+    if (double(millionths) / kMillion != value) return std::nullopt;
+  } else {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    if (written.ec != std::errc()) return std::nullopt;
+    std::optional<std::int64_t> read = millionths_of(text, written.ptr);
+    if (!read) return std::nullopt;
+    millionths = *read;
+  }
+  if (std::llabs(millionths) > std::numeric_limits<std::int64_t>::max() / kTicksPerMillionth)
+    return std::nullopt;
+  return Amount(millionths * kTicksPerMillionth);
+}
+
+double Amount::to_double() const { return double(ticks_) / double(kTicksPerUnit); }
+
+Amount Amount::half() const {
+  if (ticks_ % 2 != 0) throw std::domain_error("half of an amount that is not whole millionths");
+  return Amount(ticks_ / 2);
+}
+
+Amount operator+(Amount a, Amount b) { return Amount(checked_add(a.ticks_, b.ticks_)); }
+
+Amount operator-(Amount a, Amount b) {
+  if (b.ticks_ == std::numeric_limits<std::int64_t>::min())
+    throw std::overflow_error("an amount beyond the casino's range");
+  return Amount(checked_add(a.ticks_, -b.ticks_));
+}
+
+Amount operator*(std::int64_t k, Amount a) { return Amount(checked_mul(k, a.ticks_)); }
+
+}  // namespace zizer::casino

@@ -1,0 +1,38 @@
+// The stand-in casino's chip plans: which chips make up a stake on one spot,
+// and how to place a unit on several spots with one chip and the double
+// control. Chips are given by value, in the host's order; plans name them by
+// their position in that list.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "casino/amount.hpp"
+
+namespace zizer::casino {
+
+struct ChipRun {
+  std::size_t chip;  // position in the chip list
+  long long count;
+};
+
+// Chips making up `amount` exactly, largest first (equal chips in list
+// order), each with its count; nullopt when the amount is negative or the
+// chips cannot make it. Chips of 0 or less are never used.
+std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const Amount> chips);
+
+// A placement plan: for each step i, chip bets[i] once on every spot, then
+// doubles[i] presses of the double control.
+struct DoublingPlan {
+  std::vector<std::size_t> bets;
+  std::vector<long long> doubles;
+};
+
+// The plan that puts `unit` on every spot: one chip doubled k times when the
+// unit is chip * 2**k (the largest such k), otherwise the greedy chips one by
+// one without doubling; nullopt when neither makes the unit.
+std::optional<DoublingPlan> doubling_plan(Amount unit, std::span<const Amount> chips);
+
+}  // namespace zizer::casino

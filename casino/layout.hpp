@@ -1,0 +1,71 @@
+// The betting spots of the single-zero layout, what each covers and pays, and
+// the chips of one round on them.
+//
+// Spots are numbered 0 to 68: the six even chances (red, black, odd, even,
+// 1-18, 19-36, in the order of zizer::EvenChance), dozens 1-3, double streets
+// ("six") 1-11, streets ("triple") 1-12 and the numbers 0-36.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "casino/amount.hpp"
+#include "strategy/common/host.hpp"
+
+namespace zizer::casino {
+
+enum class SpotKind : std::uint8_t { even_chance, dozen, six, triple, number };
+
+using Spot = std::uint8_t;
+inline constexpr int kSpots = 69;
+
+// A result that is no number of the wheel (a table told to show some other
+// value) covers no spot.
+inline constexpr int kNoNumber = -1;
+
+// The spot of a kind and index; throws std::invalid_argument, naming the
+// kind and its range, for an index outside it ("dozen must be 1 to 3, got 4").
+Spot even_chance_spot(EvenChance field);
+Spot numbered_spot(SpotKind kind, long long index);
+SpotKind kind_of(Spot spot);
+// The first and last index of a numbered kind (dozen 1 to 3, ...).
+std::pair<int, int> index_range(SpotKind kind);
+// The layout's name of a spot: "red", "first_half", "dozen 2", "six 3",
+// "triple 12", "number 17".
+std::string spot_name(Spot spot);
+// Whether `result` (0 to 36, or kNoNumber) lies on the spot.
+bool covers(Spot spot, int result);
+// Payout ratio, "n to 1".
+int payout_ratio(Spot spot);
+
+// The `length` numbers of the racetrack section centred on `number`, in wheel
+// order (length 1 to 37, number 0 to 36; std::invalid_argument otherwise).
+std::span<const int> wheel_section(int number, int length, std::array<int, 37>& out);
+
+// The chips on the layout in one round: a stake per spot, the spots in the
+// order they first got a chip.
+class Layout {
+ public:
+  void add(Spot spot, Amount stake);
+  Amount stake(Spot spot) const { return stakes_[spot]; }
+  Amount total() const;
+  std::span<const Spot> spots() const { return {order_.data(), count_}; }
+  bool empty() const { return count_ == 0; }
+  void clear();
+
+  // What the chips bring back when `result` comes (the stakes of winning
+  // spots with their winnings); at a La Partage table a zero gives back half
+  // of every even-money stake.
+  Amount payout(int result, bool la_partage) const;
+
+ private:
+  std::array<Amount, kSpots> stakes_{};
+  std::array<bool, kSpots> listed_{};
+  std::array<Spot, kSpots> order_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace zizer::casino

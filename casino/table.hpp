@@ -1,0 +1,105 @@
+// One roulette table of the simulated casino, in rounds. A round is open for
+// bets until betting closes: the wheel turns, the chips on the layout are
+// settled, the result joins the history and the next round opens. Stakes
+// leave the balance when a chip is placed; payouts come back at settlement.
+//
+// The wheel is the runtime's random.Random(seed): the table shows 13 drawn
+// results when it opens (unless it is given a history), then each round
+// draws its result, after any results the table was told to show first.
+//
+// The host's timing, drawn per pass of the strategy from a generator of its
+// own, random.Random(seed + kTimingTag * 2**64) (a rate of 0 draws nothing):
+//  - a missed window: the betting turn's can_I_bet answers false while the
+//    round runs without the strategy's chips; the next bet_time_closed
+//    settles it;
+//  - a late result: bet_time_closed answers false (betting has closed, the
+//    result is not in); the next can_I_bet answers false without a draw, and
+//    the next bet_time_closed settles the round.
+// The can_I_bet that follows a settlement (the result turn's second
+// question) answers true without a draw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "casino/amount.hpp"
+#include "casino/layout.hpp"
+#include "casino/mersenne.hpp"
+
+namespace zizer::casino {
+
+inline constexpr int kShownResults = 13;  // results a table shows
+inline constexpr std::uint32_t kTimingTag = 0x74696d65;  // "time"
+
+struct Timing {
+  double miss_rate = 0;  // chance that a betting turn finds its window missed
+  double late_rate = 0;  // chance that a result turn finds the result late
+};
+
+// A settled round. Results above 36 are values a table was told to show
+// that are no wheel number: they win nothing.
+struct Settlement {
+  long long round;  // 1 for the table's first round
+  int result;
+  Amount staked;  // the chips on the layout when betting closed
+  Amount paid;    // what came back, winning stakes included
+};
+
+class Table {
+ public:
+  // Throws std::invalid_argument for a rate outside 0 to 1.
+  explicit Table(std::uint64_t seed, Timing timing = {});
+
+  // Replaces the shown results (latest first) and queues results for the
+  // next rounds, in order.
+  void show_history(const std::vector<int>& latest_first);
+  void queue_results(const std::vector<int>& results);
+
+  bool can_I_bet();
+  // Closes betting and settles the round (true), or finds the result late
+  // (false). `la_partage`: a zero gives back half of every even-money stake.
+  bool bet_time_closed(bool la_partage);
+
+  // The result `back` rounds ago, 1 the latest; std::out_of_range when the
+  // table shows fewer.
+  int result(std::size_t back) const;
+  std::size_t results_shown() const { return history_.size(); }
+
+  // Chips: the selected chip goes on a spot; repeat places the last settled
+  // round's chips again; double doubles every chip on the layout.
+  void select_chip(Amount chip) { chip_ = chip; }
+  bool has_chip() const { return chip_.has_value(); }
+  void place(Spot spot);  // std::logic_error when no chip is selected
+  void repeat();
+  void double_up();
+
+  Amount balance() const { return balance_; }
+  void set_balance(Amount balance) { balance_ = balance; }
+  const Layout& layout() const { return layout_; }
+  const Layout& previous_layout() const { return previous_; }
+  long long round() const { return round_; }  // the round now open
+  const Settlement& last_settlement() const { return last_; }
+
+ private:
+  enum class State { open, missed, late };
+
+  bool draw(double rate) { return rate > 0 && timing_draws_.random() < rate; }
+  void settle(bool la_partage);
+  void stake(Spot spot, Amount amount);
+
+  Mersenne wheel_;
+  Mersenne timing_draws_;
+  Timing timing_;
+  State state_ = State::open;
+  bool settled_ = false;  // a round was settled since the last can_I_bet
+  std::vector<int> history_;  // oldest first
+  std::vector<int> queued_;   // next results, last first
+  Layout layout_, previous_;
+  std::optional<Amount> chip_;
+  Amount balance_;
+  long long round_ = 1;
+  Settlement last_{};
+};
+
+}  // namespace zizer::casino
