@@ -20,9 +20,11 @@ add_custom_command(
           -i $<TARGET_FILE_DIR:Zizer_By_Ovellio>
           -i $<TARGET_FILE_DIR:Add_strategy_Zizer_By_Ovellio>
           -i ${PROJECT_SOURCE_DIR}/cli/zizer_cli/standin
+          -i $<TARGET_FILE_DIR:zizer_cli_native>/..
           -m Zizer_By_Ovellio -m Add_strategy_Zizer_By_Ovellio
           -O ${stub_dir} --exclude-values -q
-  DEPENDS Zizer_By_Ovellio Add_strategy_Zizer_By_Ovellio ${CMAKE_CURRENT_LIST_DIR}/stubgen.py
+  DEPENDS Zizer_By_Ovellio Add_strategy_Zizer_By_Ovellio zizer_cli_native
+          ${CMAKE_CURRENT_LIST_DIR}/stubgen.py
   COMMENT "Writing the modules' type stubs"
   VERBATIM)
 add_custom_target(zizer_stubs ALL DEPENDS ${stub_files})

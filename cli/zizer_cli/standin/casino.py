@@ -3,23 +3,29 @@
 A round is open for bets until `bet_time_closed` closes it: the wheel turns, the
 chips on the layout are settled, the result joins the history and the next round
 opens at once. Stakes leave the casino balance when a chip is placed; payouts
-come back at settlement. All money is exact (Fraction); the views are floats.
+come back at settlement. The table itself, with its wheel (random.Random(seed)),
+its rules and its exact books, is the simulated casino's (`zizer_cli.native`), the
+same table the backtest plays at; this host adds the host's side: the call log,
+the virtual clock, the graphs, the records and the scripted answers. The views
+are floats (`exact_balance` is exact).
 """
 
 from collections import deque
+from fractions import Fraction
 import functools
 import operator
-import random
 from typing import NamedTuple
 
 from calllog import CallLog
 from clock import VirtualClock
 import roulette
 import table_data
+from zizer_cli import native
 
 DEFAULT_SEED = 20240601
 START_TIME = 1_767_000_000.0  # the virtual wall clock at reset, in seconds
-HISTORY_LENGTH = 13  # results a table shows; the default history is drawn at reset
+HISTORY_LENGTH = native.SHOWN_RESULTS  # results a table shows; drawn at reset by default
+MAX_SEED = 2**64 - 1
 OLD_WAY = "Old way"
 PLAN = "plan"
 
@@ -63,8 +69,10 @@ def host_call(module="Rotavex"):
 
 
 def _even_chance_click(field):
+    spot = native.even_chance_spot(roulette.EVEN_CHANCES.index(field))
+
     def click(self, casino, table):
-        self._place(field)
+        self._table.place(spot)
     click.__name__ = click.__qualname__ = f"click_on_{field}"
     click.__doc__ = f"Places the selected chip on {field}."
     return host_call()(click)
@@ -88,7 +96,8 @@ class Casino:
               la_partage=table_data.LA_PARTAGE_TABLES, max_bets=None, base_units=None,
               plan=OLD_WAY, light_rounds=0, screen=(1920, 1080), balance=1000,
               max_calls=None, can_I_bet_answers=None, bet_time_closed_answers=None,
-              start_time=START_TIME, time_limit=None, lotmark_results=None, lotmark_log=False):
+              start_time=START_TIME, time_limit=None, lotmark_results=None, lotmark_log=False,
+              miss_rate=0.0, late_rate=0.0):
         """Starts afresh: empty log, new round 1, balance and answers as given.
 
         The log, the clock and this object stay the same objects across resets.
@@ -96,27 +105,29 @@ class Casino:
         """
         if not (plan in (OLD_WAY, PLAN) or callable(plan)):
             raise ValueError(f"plan must be {OLD_WAY!r}, {PLAN!r} or a callable, got {plan!r}")
-        self._balance = roulette.money(balance)
+        seed = operator.index(seed)
+        if not 0 <= seed <= MAX_SEED:
+            raise ValueError(f"seed must be 0 to 2**64 - 1, got {seed!r}")
+        self._table = native.Table(seed, miss_rate, late_rate)
+        self._start_balance = roulette.money(balance)  # the table keeps what moved since
         self._screen = Size(*screen)
         self._light_left = operator.index(light_rounds)
         self.log.entries.clear()
         self.log.max_calls = max_calls
         self.clock.restart(start_time, time_limit)
         self.graphs.clear()
-        self._rng = random.Random(seed)
-        self._history = deque(self._draws(HISTORY_LENGTH) if history is None
-                              else _as_list(history, "history"))
-        self._script = deque(() if results is None else _as_list(results, "results"))
+        self._shown = []  # the values shown that are no wheel number; code 37 + i is the i-th
+        if history is not None:
+            self._table.show_history([self._code(r) for r in _as_list(history, "history")])
+        if results is not None:
+            self._table.queue_results([self._code(r) for r in _as_list(results, "results")])
         self._la_partage = _as_list(la_partage, "la_partage")
         self._max_bets = None if max_bets is None else _as_list(max_bets, "max_bets")
         self._base_units = None if base_units is None else _as_list(base_units, "base_units")
         self._plan = plan
         self._can_bet_answers = deque(can_I_bet_answers or ())
         self._closed_answers = deque(bet_time_closed_answers or ())
-        self._layout = {}    # spot -> Fraction stake, this round
-        self._previous = {}  # the layout of the last settled spin
-        self._chip = None    # (host value, Fraction) of the selected chip
-        self.round = 1
+        self._chip = None    # the selected chip, as the host passed it
         self.settled: list[Settlement] = []
         self.saved_balances, self.saved_data, self.emails = [], [], []
         self.muted = False
@@ -136,25 +147,30 @@ class Casino:
 
     @property
     def balance(self):
-        return float(self._balance)
+        return float(self.exact_balance)
 
     @property
     def exact_balance(self):
-        return self._balance
+        return self._start_balance + Fraction(self._table.balance, roulette.TICKS)
 
     @property
     def history(self):
         """Past results, latest first."""
-        return list(self._history)
+        return [self._value(code) for code in self._table.history()]
 
     @property
     def layout(self):
         """Chips on the layout this round: {"red": 1.0, "six 3": 0.2, "number 17": 0.1, ...}."""
-        return {spot: float(stake) for spot, stake in self._layout.items()}
+        return {spot: roulette.view(stake) for spot, stake in self._table.layout()}
+
+    @property
+    def round(self):
+        """The round now open: 1 before the first spin after reset."""
+        return self._table.round
 
     @property
     def selected_chip(self):
-        return None if self._chip is None else self._chip[0]
+        return self._chip
 
     def calls(self, name=None, module=None):
         return self.log.calls(name, module)
@@ -163,24 +179,29 @@ class Casino:
 
     @host_call()
     def can_I_bet(self, casino, table):
-        """True: a round is always open, unless a scripted False answer is queued."""
-        return bool(self._can_bet_answers.popleft()) if self._can_bet_answers else True
+        """True while the round is open for bets (a scripted answer comes first)."""
+        if self._can_bet_answers:
+            return bool(self._can_bet_answers.popleft())
+        return self._table.can_I_bet()
 
     @host_call()
     def bet_time_closed(self, casino, table):
-        """Closes betting, spins, settles, opens the next round; True. Scripted False: nothing."""
+        """Closes betting, spins, settles, opens the next round and answers True; False
+        when the result is late (then the next call settles). Scripted False: nothing."""
         if self._closed_answers and not self._closed_answers.popleft():
             return False
-        self._settle(table, self._script.popleft() if self._script else self._draws(1)[0])
+        if not self._table.bet_time_closed(table in self._la_partage):
+            return False
+        number, result, staked, paid = self._table.last_settlement
+        self.settled.append(Settlement(number, self._value(result), roulette.view(staked),
+                                       roulette.view(paid)))
         return True
 
     @host_call()
     def result_check(self, casino, table, k):
         """The result k spins back, 1 = latest, k from 1 to 13."""
-        back = roulette.whole(k, 1, HISTORY_LENGTH, "history position")
-        if back > len(self._history):
-            raise IndexError(f"the table shows only {len(self._history)} results, asked for {k}")
-        return self._history[back - 1]
+        return self._value(self._table.result(roulette.whole(k, 1, HISTORY_LENGTH,
+                                                             "history position")))
 
     @host_call()
     def is_light(self, casino, table):
@@ -191,7 +212,7 @@ class Casino:
 
     @host_call()
     def max_bets(self, casino, table):
-        return list(self._table(table)[1] if self._max_bets is None else self._max_bets)
+        return list(self._table_data(table)[1] if self._max_bets is None else self._max_bets)
 
     @host_call()
     def la_partage_tables(self):
@@ -231,7 +252,8 @@ class Casino:
         value = roulette.money(chip)
         if value not in {roulette.money(c) for c in self._chips(table)}:
             raise ValueError(f"{table!r} has no chip of {chip!r}")
-        self._chip = (chip, value)
+        self._table.select_chip(roulette.ticks(chip))
+        self._chip = chip
 
     click_on_red = _even_chance_click("red")
     click_on_black = _even_chance_click("black")
@@ -242,33 +264,31 @@ class Casino:
 
     @host_call()
     def click_on_twelve(self, casino, table, dozen):
-        self._place(roulette.spot_name("dozen", dozen))
+        self._table.place(roulette.spot("dozen", dozen))
 
     @host_call()
     def click_on_six(self, casino, table, double_street):
-        self._place(roulette.spot_name("six", double_street))
+        self._table.place(roulette.spot("six", double_street))
 
     @host_call()
     def click_on_triple(self, casino, table, street):
-        self._place(roulette.spot_name("triple", street))
+        self._table.place(roulette.spot("triple", street))
 
     @host_call()
     def click_on_the_wheel(self, casino, table, number):
         """One chip on each number of the 5-number section centred on `number`."""
         for n in roulette.wheel_sections(number, 5):
-            self._place(roulette.spot_name("number", n))
+            self._table.place(roulette.spot("number", n))
 
     @host_call()
     def click_at_repeat(self, casino, table, initial_balance, version):
         """Places the bets of the last settled spin again."""
-        for spot, stake in self._previous.items():
-            self._stake(spot, stake)
+        self._table.repeat()
 
     @host_call()
     def click_at_double(self, casino, table, initial_balance, version):
         """Doubles every chip on the layout."""
-        for spot, stake in list(self._layout.items()):
-            self._stake(spot, stake)
+        self._table.double_up()
 
     # Screen, sound and records.
 
@@ -321,42 +341,22 @@ class Casino:
 
     # Internals.
 
-    def _table(self, table):
+    def _table_data(self, table):
         known = table_data.TABLES.get(table) if isinstance(table, str) else None
         return known or table_data.DEFAULT_TABLE
 
     def _chips(self, table):
-        return list(self._table(table)[0] if self._base_units is None else self._base_units)
+        return list(self._table_data(table)[0] if self._base_units is None else self._base_units)
 
-    def _draws(self, count):
-        return [self._rng.randrange(37) for _ in range(count)]
+    def _code(self, result):
+        """The table's code of a result: the number itself, or 37 on for other values."""
+        if type(result) is int and 0 <= result <= 36:
+            return result
+        self._shown.append(result)
+        return 36 + len(self._shown)
 
-    def _place(self, spot):
-        if self._chip is None:
-            raise RuntimeError("no chip selected: call click_at_base_unit first")
-        self._stake(spot, self._chip[1])
-
-    def _stake(self, spot, amount):
-        self._layout[spot] = self._layout.get(spot, 0) + amount
-        self._balance -= amount
-
-    def _settle(self, table, result):
-        # A value that is not a wheel number (a scripted oddity) wins nothing.
-        number = result if type(result) is int and 0 <= result <= 36 else None
-        half_back = number == 0 and table in self._la_partage
-        paid = 0
-        for spot, stake in self._layout.items():
-            covered, ratio = roulette.spot_numbers(spot)
-            if number in covered:
-                paid += stake * (ratio + 1)
-            elif half_back and spot in roulette.EVEN_CHANCES:
-                paid += stake / 2
-        self._balance += paid
-        self.settled.append(Settlement(self.round, result, float(sum(self._layout.values())),
-                                       float(paid)))
-        self._previous, self._layout = self._layout, {}
-        self._history.appendleft(result)
-        self.round += 1
+    def _value(self, code):
+        return code if code <= 36 else self._shown[code - 37]
 
 
 HOST = Casino()

@@ -1,33 +1,20 @@
-"""Single-zero roulette: the wheel order, the betting spots, their payouts and exact money.
+"""Host values at the simulated casino: amounts, spot indexes and chip plans.
 
-Money is held as `Fraction` so that stakes, payouts and the La Partage half-refund
-add up exactly; callers see floats.
+The table rules (spots, payouts, La Partage, the wheel, the chip plans) are the
+simulated casino's, in `zizer_cli.native`; this module turns the host's values
+into the casino's exact amounts (whole ticks, TICKS to the currency unit) and back.
+An amount counts as the decimal it prints as, so 0.1 is exactly a tenth.
 """
 
 from fractions import Fraction
 import numbers
 import operator
 
-WHEEL = (0, 32, 15, 19, 4, 21, 2, 25, 17, 34, 6, 27, 13, 36, 11, 30, 8, 23, 10,
-         5, 24, 16, 33, 1, 20, 14, 31, 9, 22, 18, 29, 7, 28, 12, 35, 3, 26)
-RED = frozenset((1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36))
-BLACK = frozenset(range(1, 37)) - RED
+from zizer_cli import native
 
-EVEN_CHANCES = {
-    "red": RED,
-    "black": BLACK,
-    "odd": frozenset(range(1, 37, 2)),
-    "even": frozenset(range(2, 37, 2)),
-    "first_half": frozenset(range(1, 19)),
-    "second_half": frozenset(range(19, 37)),
-}
-
-# Payout ratio ("n to 1") of each kind of spot.
-PAYOUT = {"even": 1, "dozen": 2, "six": 5, "triple": 11, "number": 35}
-
-# The indexes of the numbered spots: dozens 1-3, double streets 1-11, streets 1-12.
-SPOT_RANGE = {"dozen": range(1, 4), "six": range(1, 12), "triple": range(1, 13),
-              "number": range(0, 37)}
+TICKS = native.TICKS_PER_UNIT
+EVEN_CHANCES = ("red", "black", "odd", "even", "first_half", "second_half")
+SPOT_RANGES = native.SPOT_RANGES  # numbered spot kind: (first index, last index)
 
 
 def whole(value, low, high, what):
@@ -38,29 +25,9 @@ def whole(value, low, high, what):
     return number
 
 
-def spot_name(kind, index):
-    """Layout key of a numbered spot, e.g. "six 3"; checks the index range."""
-    span = SPOT_RANGE[kind]
-    return f"{kind} {whole(index, span.start, span.stop - 1, kind)}"
-
-
-def spot_numbers(spot):
-    """The numbers a layout key covers and its payout ratio."""
-    if spot in EVEN_CHANCES:
-        return EVEN_CHANCES[spot], PAYOUT["even"]
-    kind, index = spot.split()
-    i = int(index)
-    first, last = {"dozen": (12 * i - 11, 12 * i), "six": (3 * i - 2, 3 * i + 3),
-                   "triple": (3 * i - 2, 3 * i), "number": (i, i)}[kind]
-    return frozenset(range(first, last + 1)), PAYOUT[kind]
-
-
-def wheel_sections(number, length):
-    """The `length` numbers of the racetrack section centred on `number`, in wheel order."""
-    centre = WHEEL.index(whole(number, 0, 36, "number"))
-    size = whole(length, 1, len(WHEEL), "section length")
-    start = centre - size // 2
-    return [WHEEL[(start + i) % len(WHEEL)] for i in range(size)]
+def spot(kind, index):
+    """The casino's spot of a numbered kind ("dozen", "six", "triple", "number")."""
+    return native.spot(kind, whole(index, *SPOT_RANGES[kind], kind))
 
 
 def money(value):
@@ -68,6 +35,30 @@ def money(value):
     if isinstance(value, bool) or not isinstance(value, (numbers.Rational, float)):
         raise TypeError(f"an amount must be a number, got {value!r}")
     return Fraction(repr(value)) if isinstance(value, float) else Fraction(value)
+
+
+def ticks(value):
+    """An amount in the casino's ticks; ValueError for one that is not whole millionths."""
+    exact = money(value) * TICKS
+    if exact.denominator != 1:
+        raise ValueError(f"the casino keeps whole millionths, not {value!r}")
+    return int(exact)
+
+
+def view(amount_ticks):
+    """The float of an amount in ticks (the nearest to its exact value)."""
+    return float(Fraction(amount_ticks, TICKS))
+
+
+def wheel_sections(number, length):
+    """The `length` numbers of the racetrack section centred on `number`, in wheel order."""
+    return native.wheel_section(whole(number, *SPOT_RANGES["number"], "number"),
+                                whole(length, 1, native.WHEEL_SIZE, "section length"))
+
+
+def _ticks_if_whole(amount):
+    exact = amount * TICKS
+    return int(exact) if exact.denominator == 1 else None
 
 
 def greedy_chips(amount, chips):
@@ -79,31 +70,24 @@ def greedy_chips(amount, chips):
     left = money(amount)
     if left < 0:
         raise ValueError(f"a stake cannot be negative: {amount!r}")
-    pairs = []
-    for chip in sorted(chips, key=money, reverse=True):
-        count, left = divmod(left, money(chip))
-        if count:
-            pairs.append((chip, int(count)))
-    if left:
+    chip_ticks = [ticks(chip) for chip in chips]
+    exact = _ticks_if_whole(left)
+    runs = None if exact is None else native.greedy_chips(exact, chip_ticks)
+    if runs is None:
         raise ValueError(f"{amount!r} cannot be made from the chips {list(chips)!r}")
-    return pairs
+    return [(chips[i], count) for i, count in runs]
 
 
 def doubling_plan(unit, chips):
-    """A placement plan (bets, doubles) that puts `unit` on every spot.
+    """A placement plan (bets, doubles) that puts `unit` (an exact Fraction) on every spot.
 
     Prefers one chip doubled k times (unit = chip * 2**k, the largest such k);
     otherwise the largest-first chips one by one, with no doubling.
     """
-    by_value = {money(chip): chip for chip in chips}
-    smallest = min(by_value)
-    part, presses, best = money(unit), 0, None
-    while part >= smallest:
-        if part in by_value:
-            best = ([by_value[part]], [presses])
-        part /= 2
-        presses += 1
-    if best:
-        return best
-    bets = [chip for chip, count in greedy_chips(unit, chips) for _ in range(count)]
-    return bets, [0] * len(bets)
+    chips = list(chips)
+    exact = _ticks_if_whole(unit)
+    plan = None if exact is None else native.doubling_plan(exact, [ticks(c) for c in chips])
+    if plan is None:
+        greedy_chips(unit, chips)  # raises the reason
+    bets, doubles = plan
+    return [chips[i] for i in bets], list(doubles)

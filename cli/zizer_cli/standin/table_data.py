@@ -1,31 +1,33 @@
-"""The stand-in casino's tables: chip values, table maxima and the La Partage tables.
+"""The stand-in casino's tables, as the simulated casino knows them: chip values,
+table maxima and the La Partage tables.
 
 `max_bets` lists: 0 straight-up, 1 split, 2 corner, 3 street, 4 double street,
-5 dozen, 6 even chance.
+5 dozen, 6 even chance. Whole amounts are listed as integers, the others as floats.
 """
 
-# Chips below 0.1 ("fine chips"): the strategy then sizes recoveries in hundredths.
-FINE_CHIPS = (0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 25, 100)
-TENTH_CHIPS = (0.1, 0.2, 0.5, 1, 2, 5, 10, 25, 100, 500)
+from fractions import Fraction
 
-TABLES = {
-    # table: (chip values, max_bets)
-    "StakeUs Roulette": (FINE_CHIPS, (100, 200, 400, 300, 600, 1000, 2000)),
-    "Immersive Roulette": (TENTH_CHIPS, (500, 1000, 2000, 1500, 3000, 5000, 10000)),
-    "French Roulette Gold": ((0.1, 0.5, 1, 5, 10, 25, 100, 500),
-                             (250, 500, 1000, 750, 1500, 2500, 5000)),
-}
+from zizer_cli import native
+
+
+def _listed(values):
+    return tuple(ticks // native.TICKS_PER_UNIT if whole else float(Fraction(ticks, native.TICKS_PER_UNIT))
+                 for ticks, whole in values)
+
+
+def _table(data):
+    chips, maxima = data
+    return _listed(chips), _listed(maxima)
+
+
+TABLES = {name: _table(data) for name, data in native.TABLES}  # table: (chip values, max_bets)
 
 # Any other table name gets these.
-DEFAULT_TABLE = (TENTH_CHIPS, (500, 1000, 2000, 1500, 3000, 5000, 10000))
+DEFAULT_TABLE = _table(native.DEFAULT_TABLE)
 
-LA_PARTAGE_TABLES = ("French Roulette Gold",)
+LA_PARTAGE_TABLES = tuple(native.LA_PARTAGE_TABLES)
 
 # Casinos as the strategy names them, with their table.
-CASINO_TABLES = {
-    "Stake_us": "StakeUs Roulette",
-    "BCGame": "Immersive Roulette",
-    "Coral": "French Roulette Gold",
-}
+CASINO_TABLES = dict(native.CASINO_TABLES)
 
-CURRENCY = "USD"
+CURRENCY = native.CURRENCY

@@ -1,0 +1,185 @@
+#include "backtest/session.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "backtest/engines.hpp"
+#include "strategy/table/buttons.hpp"
+#include "strategy/table/geometry.hpp"
+
+namespace zizer::backtest {
+
+namespace {
+
+constexpr std::string_view kStakeUs = "Stake_us";
+
+// The session's side of the host: the settings already converted, the
+// session's lists, the module's own operations answered by the typed cores,
+// the engines played natively, the end actions kept as the session's result.
+class NativeSession final : public session::SessionHost,
+                            public engines::RecoveryRecord,
+                            public casino::RoundObserver {
+ public:
+  NativeSession(const SessionPlan& plan, casino::NativeTableHost& host,
+                casino::VirtualPlatform& platform, Books& books, SessionResult& result,
+                std::vector<casino::Settlement>* trace)
+      : plan_(plan), host_(host), platform_(platform), books_(books), result_(result),
+        trace_(trace), low_(plan.money.initial_balance.value()) {
+    result_.balance = plan.money.initial_balance.value();
+  }
+
+  // The settings file: read once, before the session.
+  bool read_settings() override { return true; }
+  void empty_settings_file() override {}
+  session::DriverSettings driver_settings() override { return plan_.strategy.driver.get(); }
+
+  double wall_clock() override { return platform_.now(); }
+
+  void record_point(long long, Money balance) override { point(balance); }
+  void record_balance(long long, Money balance) override { point(balance); }
+  void show(Money) override {}
+  void record_result(int result) override { results_.push_back(result); }
+
+  std::pair<int, int> dozens_of_results() override {
+    auto newest = results_.rbegin();
+    return geometry::first_two_dozens([&]() -> std::optional<int> {
+      if (newest == results_.rend()) return std::nullopt;
+      return geometry::get_dozen(*newest++);
+    });
+  }
+
+  std::optional<int> second_to_last_result() override {
+    if (results_.size() < 2) return std::nullopt;
+    return results_[results_.size() - 2];
+  }
+
+  int get_dozen(int result) override { return geometry::get_dozen(result); }
+
+  std::vector<int> last_two_hit(const std::vector<int>& dozens) override {
+    auto back = dozens.rbegin();
+    return geometry::last_two_hit<int>(
+        [&]() -> std::optional<int> {
+          if (back == dozens.rend()) return std::nullopt;
+          return *back++;
+        },
+        [](int dozen) { return dozen == 0; }, [](int a, int b) { return a == b; });
+  }
+
+  void click_on_minus(int clicks) override { press(buttons::Button::minus, clicks); }
+  void click_on_plus(int clicks) override { press(buttons::Button::plus, clicks); }
+
+  void open_graph() override {}
+  void update_graph(Money) override {}
+  void run_graph() override {}
+
+  session::EngineVerdict recover(const session::Recovery& recovery, long long spin,
+                                 Money balance) override {
+    RecoveryTally& tally = result_.recoveries[recovery.engine == session::Engine::five_double_streets
+                                                  ? five_double_streets_engine
+                                                  : nine_streets_engine];
+    ++tally.runs;
+    engines::RecoveryStart start;
+    start.initial_balance = balance;
+    start.max_loss = plan_.money.max_loss;
+    start.spin = spin;
+    start.stake_us = plan_.table.casino == kStakeUs;
+    engines::RecoveryOutcome outcome;
+    try {
+      outcome = play_recovery(recovery, plan_.strategy, start, host_, platform_, *this);
+    } catch (const casino::Interrupted&) {
+      throw;
+    } catch (...) {
+      ++tally.errors;
+      throw;
+    }
+    if (outcome.cont)
+      ++tally.won_back;
+    else if (outcome.exit == engines::RecoveryExit::table_limit)
+      ++tally.table_limit;
+    else
+      ++tally.loss_limit;
+    return {outcome.spin, outcome.balance, outcome.cont};
+  }
+
+  void stamp_end(double elapsed_seconds) override { result_.seconds = elapsed_seconds; }
+  void save_lists() override {}
+  void save_record(bool won, Money balance) override {
+    result_.outcome = won ? Outcome::won : Outcome::lost;
+    result_.balance = balance.value();
+  }
+  void send_email(bool, Money) override {}
+
+  void settled(const casino::Settlement& settlement, const casino::Layout& chips,
+               bool la_partage) override {
+    books_.settled(settlement, chips, la_partage);
+    if (trace_) trace_->push_back(settlement);
+  }
+
+  double low() const { return low_; }
+
+ private:
+  void point(Money balance) {
+    books_.check(balance);
+    result_.balance = balance.value();
+    low_ = std::min(low_, balance.value());
+  }
+
+  void press(buttons::Button button, int clicks) {
+    auto is = [](const std::string& value) {
+      return [&value](std::string_view name) { return value == name; };
+    };
+    std::optional<buttons::Position> position =
+        buttons::position_of(button, is(plan_.table.casino), is(plan_.table.table));
+    if (position) buttons::press(*position, host_, platform_, [clicks] { return clicks; });
+  }
+
+  const SessionPlan& plan_;
+  casino::NativeTableHost& host_;
+  casino::VirtualPlatform& platform_;
+  Books& books_;
+  SessionResult& result_;
+  std::vector<casino::Settlement>* trace_;
+  std::vector<int> results_;
+  double low_;
+};
+
+}  // namespace
+
+RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
+  runs += other.runs;
+  won_back += other.won_back;
+  loss_limit += other.loss_limit;
+  table_limit += other.table_limit;
+  errors += other.errors;
+  return *this;
+}
+
+SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
+                           const std::atomic<bool>* stop,
+                           std::vector<casino::Settlement>* trace) {
+  casino::Table table(seed, plan.table.timing);
+  table.set_balance(plan.casino_balance);
+  const std::string& name = plan.table.table;
+  Books books(table);
+  SessionResult result;
+  casino::VirtualPlatform platform(stop);
+  casino::NativeTableHost host(table, casino::table_data(name), casino::is_la_partage(name),
+                               plan.table.placement);
+  NativeSession session(plan, host, platform, books, result, trace);
+  host.observe(&session);
+  const session::SessionOptions options{plan.table.casino == kStakeUs, false};
+  try {
+    session::play_session(plan.money, options, session, host, platform);
+  } catch (const casino::Interrupted&) {
+    throw;
+  } catch (const std::exception& error) {
+    result.outcome = Outcome::error;
+    result.error = error.what();
+  }
+  result.spins = table.round() - 1;
+  result.drawdown = std::max(0.0, plan.money.initial_balance.value() - session.low());
+  result.differed = books.differed();
+  return result;
+}
+
+}  // namespace zizer::backtest

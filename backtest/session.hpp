@@ -1,0 +1,65 @@
+// One session of the strategy as the player set it up, played natively: the
+// real session driver and both real recovery engines at a table of the
+// simulated casino, on a virtual clock, with the books checked throughout.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backtest/books.hpp"
+#include "backtest/strategy_setup.hpp"
+#include "casino/host.hpp"
+#include "strategy/session/driver.hpp"
+
+namespace zizer::backtest {
+
+// The table a session plays at, with the names the host would pass.
+struct TableSetup {
+  std::string casino, table;
+  casino::Placement placement = casino::Placement::old_way;
+  casino::Timing timing;
+};
+
+struct SessionPlan {
+  StrategySetup strategy;
+  session::SessionMoney money;
+  casino::Amount casino_balance;  // the casino's balance at the start: the initial balance
+  TableSetup table;
+};
+
+enum class Outcome : std::uint8_t { won, lost, error };
+
+// How the recoveries of one engine ran and ended.
+struct RecoveryTally {
+  long long runs = 0;
+  long long won_back = 0;     // the engine won its target back: the session went on
+  long long loss_limit = 0;   // it stopped: the next wager would pass the loss limit
+  long long table_limit = 0;  // it stopped: a unit above the table's maximum
+  long long errors = 0;       // an error ended it (and the session)
+
+  RecoveryTally& operator+=(const RecoveryTally& other);
+};
+
+enum EngineIndex : std::size_t { five_double_streets_engine, nine_streets_engine, kEngines };
+
+struct SessionResult {
+  Outcome outcome = Outcome::error;
+  double balance = 0;   // the tracked balance at the end; after an error, at the last graph point
+  long long spins = 0;  // rounds the table settled
+  double drawdown = 0;  // deepest fall of the tracked balance below the initial balance
+  double seconds = 0;   // the strategy's own pauses, on the virtual clock
+  std::array<bool, kDifferences> differed{};
+  std::array<RecoveryTally, kEngines> recoveries{};
+  std::string error;  // what ended the session, for an error
+};
+
+// Plays the session at the table seeded `seed`. `trace`, when given, gets
+// every settled round. Throws casino::Interrupted once `stop` is raised.
+SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
+                           const std::atomic<bool>* stop = nullptr,
+                           std::vector<casino::Settlement>* trace = nullptr);
+
+}  // namespace zizer::backtest
