@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <vector>
 
 namespace zizer::casino {
 
@@ -13,21 +12,29 @@ constexpr std::uint32_t kMatrix = 0x9908b0dfU;
 constexpr std::uint32_t kUpper = 0x80000000U;
 constexpr std::uint32_t kLower = 0x7fffffffU;
 
-std::vector<std::uint32_t> words_of(std::uint64_t seed) {
-  // The runtime seeds with the magnitude's 32-bit words, at least one.
-  std::vector<std::uint32_t> words{std::uint32_t(seed)};
-  if (seed >> 32) words.push_back(std::uint32_t(seed >> 32));
-  return words;
+// The state every seeding starts from (init_genrand(19650218)).
+const std::array<std::uint32_t, 624>& first_state() {
+  static const std::array<std::uint32_t, 624> state = [] {
+    std::array<std::uint32_t, 624> s{};
+    s[0] = 19650218U;
+    for (std::uint32_t i = 1; i < s.size(); ++i) s[i] = 1812433253U * (s[i - 1] ^ (s[i - 1] >> 30)) + i;
+    return s;
+  }();
+  return state;
 }
 
 }  // namespace
 
-Mersenne::Mersenne(std::uint64_t seed) : Mersenne(std::span<const std::uint32_t>(words_of(seed))) {}
+Mersenne::Mersenne(std::uint64_t seed) {
+  // The runtime seeds with the magnitude's 32-bit words, at least one.
+  const std::array<std::uint32_t, 2> words = {std::uint32_t(seed), std::uint32_t(seed >> 32)};
+  seed_by_array(std::span<const std::uint32_t>(words.data(), (seed >> 32) ? 2 : 1));
+}
 
-Mersenne::Mersenne(std::span<const std::uint32_t> key) {
-  state_[0] = 19650218U;
-  for (std::uint32_t i = 1; i < kStates; ++i)
-    state_[i] = 1812433253U * (state_[i - 1] ^ (state_[i - 1] >> 30)) + i;
+Mersenne::Mersenne(std::span<const std::uint32_t> key) { seed_by_array(key); }
+
+void Mersenne::seed_by_array(std::span<const std::uint32_t> key) {
+  state_ = first_state();
   std::size_t i = 1, j = 0;
   for (std::size_t k = std::max<std::size_t>(kStates, key.size()); k > 0; --k) {
     state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1664525U)) + key[j] +

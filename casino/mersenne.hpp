@@ -24,6 +24,7 @@ class Mersenne {
 
  private:
   static constexpr int kStates = 624;
+  void seed_by_array(std::span<const std::uint32_t> key);
   void twist();
 
   std::array<std::uint32_t, kStates> state_{};

@@ -22,10 +22,10 @@ void check_rate(double rate, const char* what) {
 
 }  // namespace
 
-Table::Table(std::uint64_t seed, Timing timing)
-    : wheel_(seed), timing_draws_(timing_generator(seed)), timing_(timing) {
+Table::Table(std::uint64_t seed, Timing timing) : wheel_(seed), timing_(timing) {
   check_rate(timing.miss_rate, "the miss rate");
   check_rate(timing.late_rate, "the late rate");
+  if (timing.miss_rate > 0 || timing.late_rate > 0) timing_draws_.emplace(timing_generator(seed));
   history_.resize(kShownResults);
   // Drawn latest first.
   for (int back = 0; back < kShownResults; ++back)
@@ -75,17 +75,18 @@ void Table::place(Spot spot) {
 }
 
 void Table::repeat() {
-  for (Spot spot : previous_.spots()) stake(spot, previous_.stake(spot));
+  const Layout& previous = previous_layout();
+  for (Spot spot : previous.spots()) stake(spot, previous.stake(spot));
 }
 
 void Table::double_up() {
   // Doubling adds to spots that hold chips: the spots stay as they are.
-  for (Spot spot : layout_.spots()) stake(spot, layout_.stake(spot));
+  for (Spot spot : layout().spots()) stake(spot, layout().stake(spot));
 }
 
 void Table::stake(Spot spot, Amount amount) {
   balance_ -= amount;
-  layout_.add(spot, amount);
+  layouts_[current_].add(spot, amount);
 }
 
 void Table::settle(bool la_partage) {
@@ -97,11 +98,11 @@ void Table::settle(bool la_partage) {
     result = int(wheel_.below(kResults));
   }
   const int number = result >= 0 && result <= 36 ? result : kNoNumber;
-  const Amount paid = layout_.payout(number, la_partage);
+  const Amount paid = layout().payout(number, la_partage);
   balance_ += paid;
-  last_ = {round_, result, layout_.total(), paid};
-  std::swap(previous_, layout_);
-  layout_.clear();
+  last_ = {round_, result, layout().total(), paid};
+  current_ = 1 - current_;
+  layouts_[current_].clear();
   history_.push_back(result);
   ++round_;
   state_ = State::open;

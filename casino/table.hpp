@@ -76,26 +76,27 @@ class Table {
 
   Amount balance() const { return balance_; }
   void set_balance(Amount balance) { balance_ = balance; }
-  const Layout& layout() const { return layout_; }
-  const Layout& previous_layout() const { return previous_; }
+  const Layout& layout() const { return layouts_[current_]; }
+  const Layout& previous_layout() const { return layouts_[1 - current_]; }
   long long round() const { return round_; }  // the round now open
   const Settlement& last_settlement() const { return last_; }
 
  private:
   enum class State { open, missed, late };
 
-  bool draw(double rate) { return rate > 0 && timing_draws_.random() < rate; }
+  bool draw(double rate) { return rate > 0 && timing_draws_->random() < rate; }
   void settle(bool la_partage);
   void stake(Spot spot, Amount amount);
 
   Mersenne wheel_;
-  Mersenne timing_draws_;
+  std::optional<Mersenne> timing_draws_;  // only with a rate above 0
   Timing timing_;
   State state_ = State::open;
   bool settled_ = false;  // a round was settled since the last can_I_bet
   std::vector<int> history_;  // oldest first
   std::vector<int> queued_;   // next results, last first
-  Layout layout_, previous_;
+  Layout layouts_[2];  // this round's chips and the last settled round's
+  int current_ = 0;
   std::optional<Amount> chip_;
   Amount balance_;
   long long round_ = 1;
