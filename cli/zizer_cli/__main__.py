@@ -9,7 +9,7 @@ import argparse
 import importlib
 import sys
 
-COMMAND_MODULES: list[str] = ["install", "session", "estimate"]
+COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest"]
 DEFAULT_COMMAND = "demo"
 
 

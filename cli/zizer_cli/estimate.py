@@ -10,59 +10,30 @@ import argparse
 import math
 import sys
 
-from zizer_cli import sizing, standin_path
+from zizer_cli import options, sizing, standin_path
 
 REPETITIONS = 10_000
 Z_95 = 1.959963984540054  # the standard normal quantile of 0.975
 
-DEFAULT_CASINO = "BCGame"
-DEFAULT_BALANCE = 1000
-DEFAULT_GOAL = 100
-DEFAULT_MAX_LOSS = 500
-DEFAULT_BASE_UNIT = 1
-
-
-def amount(text: str) -> int | float:
-    """An amount as typed: a whole number stays an int, as a host passes it."""
-    try:
-        return int(text)
-    except ValueError:
-        pass
-    try:
-        value = float(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not a number: {text!r}") from None
-    if not math.isfinite(value):
-        raise argparse.ArgumentTypeError(f"not a finite amount: {text!r}")
-    return value
-
 
 def register(subparsers: argparse._SubParsersAction) -> None:
-    standin_path.activate()
-    from table_data import CASINO_TABLES, CURRENCY
-    from casino import DEFAULT_SEED
-
     parser = subparsers.add_parser(
         "estimate",
         help="estimate the success percentage and the optimal base unit (also the end of demo)",
         description=__doc__.split("\n\n")[1].replace("\n", " "),
     )
-    parser.add_argument("--casino", default=DEFAULT_CASINO,
-                        help=f"casino name (default {DEFAULT_CASINO}; known: {', '.join(CASINO_TABLES)})")
-    parser.add_argument("--table", help="roulette table (default: the casino's table)")
-    parser.add_argument("--currency", default=CURRENCY, help=f"currency (default {CURRENCY})")
-    parser.add_argument("--balance", type=amount, default=DEFAULT_BALANCE,
-                        help=f"initial balance (default {DEFAULT_BALANCE})")
-    parser.add_argument("--goal", type=amount, default=DEFAULT_GOAL,
-                        help=f"profit at which a run stops with success (default {DEFAULT_GOAL})")
-    parser.add_argument("--max-loss", type=amount, default=DEFAULT_MAX_LOSS,
-                        help=f"largest loss below the balance a stake may bring (default {DEFAULT_MAX_LOSS})")
-    parser.add_argument("--base-unit", type=amount, default=DEFAULT_BASE_UNIT,
-                        help=f"base unit whose success percentage is estimated (default {DEFAULT_BASE_UNIT})")
-    parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
-                        help=f"seed of the simulated wheel (default {DEFAULT_SEED})")
+    options.add_table(parser)
+    options.add_money(parser, "base unit whose success percentage is estimated")
+    options.add_seed(parser, "seed of the simulated wheel")
     sizing.add_options(parser)
     parser.set_defaults(run=run_estimate)
+
+
+def defaults() -> dict:
+    """The estimate's own options' defaults, for a caller that has only the shared ones."""
+    parser = argparse.ArgumentParser()
+    sizing.add_options(parser)
+    return vars(parser.parse_args([]))
 
 
 def confidence_interval(percentage: float, runs: int = REPETITIONS) -> tuple[float, float]:
@@ -86,10 +57,9 @@ def describe(percentage: float) -> str:
 def run_estimate(args: argparse.Namespace) -> int:
     standin_path.activate()
     import Rotavex
-    from table_data import CASINO_TABLES
     import Zizer_By_Ovellio as zizer
 
-    table = args.table or CASINO_TABLES.get(args.casino, "Immersive Roulette")
+    table = options.table_of(args)
     print(f"Zizer By Ovellio on {args.casino}, {table} ({args.currency}): balance {args.balance}, "
           f"goal {args.goal}, max loss {args.max_loss}, wheel seed {args.seed}")
     Rotavex.reset(seed=args.seed)

@@ -1,54 +1,30 @@
 """`session`: one live session of the strategy at a seeded table of the simulated casino;
-`demo` (the default command): that session, then the success estimate for the same
-money settings.
+`demo` (the default command): that session, then the success estimate and the backtest
+report for the same settings.
 
 The session runs on the stand-in host's virtual clock (its pauses take no time), from
-a settings file written to a temporary APPDATA. Every spin prints one line: the step
-of the wager on the table (read from its spots: 1 the even-money grind, 2 the
-dozens, 3 the wheel sections, 4 the five-double-street recovery, 5 the nine-street
-recovery), the wager, the result and the casino's balance after it. Then come the
-outcome, the duration and the saved record, and the live graph is drawn to a PNG.
-The money settings and the seed default to those of `estimate`.
+the settings file (by default the form below) written to a temporary APPDATA. Every
+spin prints one line: the step of the wager on the table (read from its spots: 1 the
+even-money grind, 2 the dozens, 3 the wheel sections, 4 the five-double-street
+recovery, 5 the nine-street recovery), the wager, the result and the casino's balance
+after it. Then come the outcome, the duration and the saved record, and the live graph
+is drawn to a PNG. Session i of `zizer backtest --seed S` is this session with
+`--seed S+i` and the same options.
 """
 
 import argparse
 import contextlib
-import json
 import os
 import pathlib
 import sys
 import tempfile
 
-from zizer_cli import estimate, standin_path
+from zizer_cli import options, standin_path
+from zizer_cli.options import FORM  # noqa: F401  (the default settings, for callers)
 
 DEFAULT_PNG = pathlib.Path(tempfile.gettempdir()) / "zizer-session.png"
 TO_ADDR = "player@example.com"
 VERSION = "zizer-cli"
-
-# A whole strategy form, as the host saves it.
-FORM = {
-    "option_menu_first_street_OV": "Street #1",
-    "option_menu_second_street_OV": "Street #5",
-    "option_menu_third_street_OV": "Street #9",
-    "prog_streets_OV": "3",
-    "option_menu_first_street_after_change_OV": "Street #2",
-    "option_menu_second_street_after_change_OV": "Street #6",
-    "option_menu_third_street_after_change_OV": "Street #10",
-    "9s_option_menu_mode_OV": "Conservative",
-    **{f"9s_prog_{k}_OV": "2" for k in range(1, 10)},
-    "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
-    "option_menu_gp_setup_OV": "Regular Setup",
-    "option_menu_gp_french_setup_OV": "Low",
-    "option_menu_gp_first_street_OV": "Street #1",
-    "option_menu_gp_second_street_OV": "Street #6",
-    **{f"5DS_prog_{k}_OV": "2" for k in range(1, 10)},
-    "5DS_option_menu_mode_OV": "Conservative",
-    "nb_hits_5DS_OV": "3",
-    "nb_hits_9s_OV": "3",
-    "color_bet_container_OV": "Zizer By Ovellio Red",
-    "parity_bet_container_OV": "Zizer By Ovellio Odd",
-    "range_bet_container_OV": "Zizer By Ovellio Low",
-}
 
 EVEN_CHANCES = {"red": "red", "black": "black", "odd": "odd", "even": "even",
                 "first_half": "1-18", "second_half": "19-36"}
@@ -64,30 +40,19 @@ def register(subparsers: argparse._SubParsersAction) -> None:
     add_session_arguments(session, "the table's seed")
     session.set_defaults(run=run_session)
     demo = subparsers.add_parser(
-        "demo", help="a live session, then the success estimate (the default command)",
+        "demo", help="a live session, the success estimate and the backtest report (the default command)",
         description="One live session at a seeded table, then the success estimate and the "
-                    "optimal base unit for the same money settings.")
+                    "optimal base unit for the same money settings, then the backtest of the "
+                    "strategy as played with the same settings.")
     add_session_arguments(demo, "the seed of the table and of the estimate's wheel")
     demo.set_defaults(run=run_demo)
 
 
 def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> None:
-    standin_path.activate()
-    import Rotavex
-    from casino import DEFAULT_SEED
-
-    parser.add_argument("--casino", choices=sorted(Rotavex.CASINO_TABLES),
-                        default=estimate.DEFAULT_CASINO,
-                        help=f"the casino, played on its table (default {estimate.DEFAULT_CASINO})")
-    parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
-                        help=f"{seed_help} (default {DEFAULT_SEED})")
-    for option, default, what in [
-            ("--base-unit", estimate.DEFAULT_BASE_UNIT, "one unit"),
-            ("--balance", estimate.DEFAULT_BALANCE, "the balance at the start"),
-            ("--goal", estimate.DEFAULT_GOAL, "the profit to reach"),
-            ("--max-loss", estimate.DEFAULT_MAX_LOSS, "the loss limit")]:
-        parser.add_argument(option, type=estimate.amount, default=default,
-                            help=f"{what} (default {default})")
+    options.add_table(parser)
+    options.add_seed(parser, seed_help)
+    options.add_money(parser, "one unit")
+    options.add_play(parser)
     parser.add_argument("--png", type=pathlib.Path, default=DEFAULT_PNG,
                         help=f"where to draw the balance graph (default {DEFAULT_PNG})")
 
@@ -108,13 +73,13 @@ def describe(layout: dict) -> tuple[str, str]:
 
 
 @contextlib.contextmanager
-def settings_folder(form: dict):
-    """APPDATA pointing at a temporary folder that holds the settings file."""
+def settings_folder(text: str):
+    """APPDATA pointing at a temporary folder whose settings file holds `text`."""
     saved = os.environ.get("APPDATA")
     with tempfile.TemporaryDirectory(prefix="zizer-session-") as folder:
         path = pathlib.Path(folder) / "Ovellio_Roulette"
         path.mkdir()
-        (path / "form_data.txt").write_text(json.dumps(form))
+        (path / "form_data.txt").write_text(text)
         os.environ["APPDATA"] = folder
         try:
             yield
@@ -133,7 +98,7 @@ def spin_lines(rotavex, host, out):
     def closing(casino, table):
         layout = host.layout
         answer = close(casino, table)
-        if answer:
+        if answer and out is not None:
             step, wager = describe(layout)
             print(f"{host.round - 1:5d}  step {step}  {wager:<50}  result {host.history[0]:2d}"
                   f"  balance {host.balance:9.2f}", file=out)
@@ -146,51 +111,69 @@ def spin_lines(rotavex, host, out):
         rotavex.bet_time_closed = close
 
 
-def play_session(casino: str, seed: int, base_unit: float, balance: float, goal: float,
-                 max_loss: float, png: pathlib.Path, out=None) -> list:
-    """Plays the session, prints it (to `out`, standard output by default) and draws its
-    graph; returns the saved record."""
-    out = sys.stdout if out is None else out
+def play(casino, table, currency, seed, base_unit, balance, goal, max_loss, *, settings=None,
+         placement="old-way", miss_rate=0.0, late_rate=0.0, live_stats=True, out=None):
+    """Plays one session through the strategy module at the stand-in casino's table seeded
+    `seed` and returns the host. `settings`: the settings file's text (default: the form).
+    A line per spin goes to `out` when given. Errors of the session propagate."""
     standin_path.activate()
     import Rotavex
     import Zizer_By_Ovellio
 
-    host = Rotavex.reset(seed=seed, balance=balance)
-    table = Rotavex.CASINO_TABLES[casino]
-    print(f"Zizer By Ovellio at {casino} ({table}), seed {seed}: base unit {base_unit:g}, "
-          f"balance {balance:g}, goal {goal:g}, loss limit {max_loss:g}", file=out)
+    host = Rotavex.reset(seed=seed, balance=balance, plan=options.PLACEMENTS[placement],
+                         miss_rate=miss_rate, late_rate=late_rate)
     bound_time = Zizer_By_Ovellio.time
     Zizer_By_Ovellio.time = host.clock
     try:
-        with settings_folder(FORM), spin_lines(Rotavex, host, out):
+        with settings_folder(options.settings_text(None) if settings is None else settings), \
+                spin_lines(Rotavex, host, out):
             Zizer_By_Ovellio.Zizer_By_Ovellio_Strategy(
-                casino, table, Rotavex.CURRENCY, base_unit, balance, goal, max_loss, 0, TO_ADDR,
-                VERSION, True)
+                casino, table, currency, base_unit, balance, goal, max_loss, 0, TO_ADDR,
+                VERSION, live_stats)
     finally:
         Zizer_By_Ovellio.time = bound_time
+    return host
+
+
+def play_session(args: argparse.Namespace, out=None) -> list:
+    """Plays the session of the parsed options, prints it (to `out`, standard output by
+    default) and draws its graph; returns the saved record."""
+    out = sys.stdout if out is None else out
+    table = options.table_of(args)
+    print(f"Zizer By Ovellio at {args.casino} ({table}), seed {args.seed}: base unit "
+          f"{args.base_unit:g}, balance {args.balance:g}, goal {args.goal:g}, loss limit "
+          f"{args.max_loss:g}", file=out)
+    host = play(args.casino, table, args.currency, args.seed, args.base_unit, args.balance,
+                args.goal, args.max_loss, settings=options.settings_text(args.settings),
+                placement=args.placement, miss_rate=args.miss_rate, late_rate=args.late_rate,
+                out=out)
     (record,) = host.saved_data
     print(f"Outcome: {record[7]}, balance {record[6]:.2f} after {host.round - 1} spins", file=out)
     print(f"Duration: {record[8]}", file=out)
     print(f"Saved record: {record}", file=out)
-    host.graphs[-1].save_png(png)
-    print(f"Balance graph: {png}", file=out)
+    host.graphs[-1].save_png(args.png)
+    print(f"Balance graph: {args.png}", file=out)
     return record
 
 
 def run_session(args: argparse.Namespace) -> int:
-    play_session(args.casino, args.seed, args.base_unit, args.balance, args.goal, args.max_loss,
-                 args.png)
+    try:
+        play_session(args)
+    except options.SettingsError as error:
+        print(f"zizer {args.command}: {error}", file=sys.stderr)
+        return 1
     return 0
 
 
 def run_demo(args: argparse.Namespace) -> int:
-    run_session(args)
+    from zizer_cli import backtest, estimate
+
+    status = run_session(args)
+    if status:
+        return status
     print()
-    # The estimate's own options, as `zizer estimate` would take them.
-    parser = argparse.ArgumentParser(prog="zizer")
-    estimate.register(parser.add_subparsers())
-    estimate_args = parser.parse_args([
-        "estimate", "--casino", args.casino, "--seed", str(args.seed),
-        "--base-unit", repr(args.base_unit), "--balance", repr(args.balance),
-        "--goal", repr(args.goal), "--max-loss", repr(args.max_loss)])
-    return estimate.run_estimate(estimate_args)
+    status = estimate.run_estimate(argparse.Namespace(**{**estimate.defaults(), **vars(args)}))
+    if status:
+        return status
+    print()
+    return backtest.run_report(args)

@@ -1,0 +1,49 @@
+"""The PNG of `zizer backtest --plot`: the success rate against the base unit for the
+strategy as played (each with its 95% interval) beside the fixed model's exact curve,
+and the distribution of spins per session at the chosen base unit."""
+
+
+def plot(result: dict, rows: list, path) -> None:
+    from matplotlib.figure import Figure
+
+    o = result["options"]
+    figure = Figure(figsize=(11, 4.6), layout="constrained")
+    by_unit, by_length = figure.subplots(1, 2)
+    figure.suptitle(f"Zizer By Ovellio as played at {o['casino']}, {o['table']}: balance {o['balance']}, "
+                    f"goal {o['goal']}, max loss {o['max_loss']}")
+
+    points = result["sweep"]["points"]
+    played = [p for p in points if p["success_percent"] is not None]
+    if played:
+        units = [float(p["base_unit"]) for p in played]
+        rates = [p["success_percent"] for p in played]
+        by_unit.errorbar(units, rates, yerr=[[r - p["ci95"][0] for r, p in zip(rates, played)],
+                                             [p["ci95"][1] - r for r, p in zip(rates, played)]],
+                         fmt="s-", color="tab:orange", capsize=3,
+                         label=f"as played, {o['sessions']:,} sessions, 95% interval")
+    exact = [(float(p["base_unit"]), p["exact_percent"]) for p in points if p["exact_percent"] is not None]
+    if exact:
+        by_unit.plot(*zip(*exact), "o--", color="tab:blue", label="fixed model, exact (fair wheel)")
+    by_unit.axvline(float(o["base_unit"]), color="tab:green", linestyle=":",
+                    label=f"base unit {o['base_unit']}")
+    units = [float(p["base_unit"]) for p in points if float(p["base_unit"]) > 0]
+    if units and max(units) / min(units) > 20:
+        by_unit.set_xscale("log")
+    by_unit.set_xlabel("base unit")
+    by_unit.set_ylabel("sessions reaching the goal (%)")
+    by_unit.set_title("success rate against the base unit")
+    by_unit.legend(fontsize="small")
+    by_unit.grid(alpha=0.3)
+
+    spins = [row[4] for row in rows]
+    by_length.hist(spins, bins=min(60, max(1, len(set(spins)))), color="tab:purple", alpha=0.8)
+    s = result["spins"]
+    for value, style, name in [(s["median"], "-", "median"), (s["p90"], "--", "90%"), (s["p99"], ":", "99%")]:
+        by_length.axvline(value, color="black", linestyle=style, linewidth=1, label=f"{name}: {value:.0f}")
+    by_length.set_xlabel("spins per session")
+    by_length.set_ylabel("sessions")
+    by_length.set_title(f"session length at base unit {o['base_unit']} "
+                        f"({result['seconds_per_spin']:g} s a spin)")
+    by_length.legend(fontsize="small")
+    by_length.grid(alpha=0.3)
+    figure.savefig(path, dpi=110)

@@ -1,0 +1,84 @@
+"""The readable report of `zizer backtest` (and the end of `zizer demo`), from the
+figures that --json prints."""
+
+ENGINES = {"DIZ_Five_Double_Streets": "five-double-street recovery (after a 10-unit loss)",
+           "DIZ_Nine_Streets": "nine-street recovery (after a 30-unit loss)"}
+DIFFERENCES = {"wheel_section_seam": "the two wheel sections shared a number across the wheel's seam",
+               "five_double_street_units": "a five-double-street selection of four or six units, booked as five",
+               "la_partage_half_refund": "a La Partage refund on a half, booked as round(1.5 x unit, 2)",
+               "unexplained": "unexplained"}
+
+
+def duration(spins: float, seconds_per_spin: float) -> str:
+    total = round(spins * seconds_per_spin)
+    return f"{total // 3600}:{total // 60 % 60:02d}:{total % 60:02d}"
+
+
+def percent(value, places=2) -> str:
+    return "n/a" if value is None else f"{value:.{places}f}%"
+
+
+def share(part: int, whole: int) -> str:
+    return f"{100 * part / whole:.1f}%" if whole else "-"
+
+
+def lines(r: dict) -> list[str]:
+    o = r["options"]
+    out = [f"Zizer By Ovellio as played at {o['casino']}, {o['table']} ({o['currency']}): base unit "
+           f"{o['base_unit']}, balance {o['balance']}, goal {o['goal']}, max loss {o['max_loss']}",
+           f"Settings: {o['settings'] or 'those of `zizer session`'}; placement {o['placement']}; "
+           f"missed betting windows {o['miss_rate']:.0%}, late results {o['late_rate']:.0%}",
+           f"{r['sessions']:,} sessions (table seeds {o['seed']} to {o['seed'] + r['sessions'] - 1}) "
+           f"on {r['threads']} threads in {r['seconds']:.2f} s, "
+           f"{r['spins']['total'] / max(r['seconds'], 1e-9) / 1e6:.1f} million spins per second"]
+    low, high = r["ci95"]
+    out.append(f"Success: {r['success_percent']:.2f}% of {r['sessions']:,} sessions reach the goal "
+               f"(95% confidence interval {low:.2f}% to {high:.2f}%)")
+    model = "no estimate" if r["model_percent"] is None else \
+        f"{r['model_percent']:.2f}% estimated over 10,000 simulated runs"
+    exact = f"exact {r['exact_percent']:.4f}%" if r["exact_percent"] is not None else \
+        f"no exact value ({r['exact_refused']})"
+    out.append(f"  the fixed five-step model for the same money: {model}, {exact}")
+    out.append(f"Outcomes: {r['won']:,} won, {r['lost']:,} lost, {r['errors']:,} ended by an error")
+    for message, count in sorted(r["error_messages"].items(), key=lambda item: -item[1])[:5]:
+        out.append(f"  {count:,} x {message}")
+    s, pace = r["spins"], r["seconds_per_spin"]
+    out.append(f"Session length at {pace:g} s a spin: median {s['median']:.0f} spins "
+               f"({duration(s['median'], pace)}), 90% within {s['p90']:.0f} ({duration(s['p90'], pace)}), "
+               f"99% within {s['p99']:.0f} ({duration(s['p99'], pace)}), longest {s['max']:.0f} "
+               f"({duration(s['max'], pace)}); {s['total']:,} spins in all")
+    d = r["drawdown"]
+    out.append(f"Deepest fall below the initial balance: median {d['median']:.2f}, 90% within "
+               f"{d['p90']:.2f}, 99% within {d['p99']:.2f}, deepest {d['max']:.2f}")
+    out.append("Recoveries:")
+    for name, t in r["recoveries"].items():
+        out.append(f"  {ENGINES[name]}: {t['runs']:,} runs, {t['won_back']:,} won back "
+                   f"({share(t['won_back'], t['runs'])}), {t['loss_limit']:,} stopped at the loss limit, "
+                   f"{t['table_limit']:,} at the table limit, {t['errors']:,} ended by an error")
+    books = r["books_differ"]
+    differing = {name: count for name, count in books.items() if count}
+    if not differing:
+        out.append("Books: the tracked balance equals the casino's at every graph point of every session")
+    else:
+        out.append("Books: sessions whose tracked balance differed from the casino's, by cause:")
+        out += [f"  {count:,}: {DIFFERENCES[name]}" for name, count in differing.items()]
+    if "sweep" in r:
+        out += sweep_lines(r["sweep"])
+    return out
+
+
+def sweep_lines(sweep: dict) -> list[str]:
+    out = [f"{'base unit':>10}  {'as played':>9}  {'95% interval':>17}  {'model exact':>11}  eligible"]
+    for p in sweep["points"]:
+        band = "not played" if p["ci95"] is None else f"{p['ci95'][0]:6.2f}% - {p['ci95'][1]:6.2f}%"
+        played = "-" if p["success_percent"] is None else f"{p['success_percent']:8.2f}%"
+        out.append(f"{p['base_unit']!s:>10}  {played:>9}  {band:>17}  {percent(p['exact_percent'], 4):>11}  "
+                   f"{'yes' if p['eligible'] else 'no'}")
+    best, pick = sweep["best"], sweep["model_pick"]
+    if best:
+        line = f"Best base unit as played: {best['base_unit']} ({best['percent']:.2f}%)"
+        if pick:
+            line += (f"; Zizer_By_Ovellio_Optimal_Base_Unit picks {pick['base_unit']} "
+                     f"({pick['percent']:.2f}% in the fixed model)")
+        out.append(line)
+    return out
