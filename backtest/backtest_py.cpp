@@ -42,7 +42,7 @@ casino::Placement placement_of(const std::string& name) {
 bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle table,
                         nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                         nb::handle goal, nb::handle max_loss, const std::string& placement,
-                        double miss_rate, double late_rate) {
+                        double miss_rate, double late_rate, nb::handle la_partage) {
   // The conversions look the strategy module's operations up by name.
   set_module(nb::module_::import_("Zizer_By_Ovellio"));
   bt::SessionPlan plan;
@@ -58,6 +58,8 @@ bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle 
   text(currency, "currency");  // the chips are the table's in every currency
   plan.table.placement = placement_of(placement);
   plan.table.timing = {miss_rate, late_rate};
+  plan.table.la_partage = la_partage.is_none() ? casino::is_la_partage(plan.table.table)
+                                               : contains(la_partage, table);
   plan.strategy = convert_setup(settings);
   return plan;
 }
@@ -150,9 +152,11 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
                   nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                   nb::handle goal, nb::handle max_loss, const std::string& placement,
                   std::size_t sessions, std::uint64_t seed, unsigned threads, double miss_rate,
-                  double late_rate, nb::handle progress, bool rows, bool trace) {
-  bt::SessionPlan plan = plan_of(settings, casino_name, table, currency, base_unit,
-                                 initial_balance, goal, max_loss, placement, miss_rate, late_rate);
+                  double late_rate, nb::handle la_partage, nb::handle progress, bool rows,
+                  bool trace) {
+  bt::SessionPlan plan =
+      plan_of(settings, casino_name, table, currency, base_unit, initial_balance, goal, max_loss,
+              placement, miss_rate, late_rate, la_partage);
   bt::Backtest run(std::move(plan), seed, sessions, trace);
   {
     nb::gil_scoped_release released;
@@ -176,10 +180,13 @@ NB_MODULE(native, m) {
   m.def("backtest", &zizer::py::backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
-        "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "progress"_a = nb::none(), "rows"_a = false,
-        "trace"_a = false,
+        "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "la_partage"_a = nb::none(),
+        "progress"_a = nb::none(), "rows"_a = false, "trace"_a = false,
         "Plays `sessions` sessions of the strategy as `settings` (the settings file's mapping) "
         "set it up, session i at the table seeded seed + i, over `threads` threads (0: every "
-        "core), and returns their figures. `progress(played, sessions)` is called now and "
-        "then on this thread.");
+        "core), and returns their figures. `la_partage`: the tables where a zero gives back "
+        "half of the even-money stakes (default: the casino's). `progress(played, sessions)` "
+        "is called now and then on this thread. `rows`: a row per session (index, seed, "
+        "outcome, final balance, spins); `trace`: every settled round of every session "
+        "(round, result, staked, paid).");
 }

@@ -163,7 +163,7 @@ SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
   Books books(table);
   SessionResult result;
   casino::VirtualPlatform platform(stop);
-  casino::NativeTableHost host(table, casino::table_data(name), casino::is_la_partage(name),
+  casino::NativeTableHost host(table, casino::table_data(name), plan.table.la_partage,
                                plan.table.placement);
   NativeSession session(plan, host, platform, books, result, trace);
   host.observe(&session);

@@ -21,6 +21,7 @@ struct TableSetup {
   std::string casino, table;
   casino::Placement placement = casino::Placement::old_way;
   casino::Timing timing;
+  bool la_partage = false;  // a zero gives back half of every even-money stake
 };
 
 struct SessionPlan {

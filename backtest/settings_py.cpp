@@ -1,5 +1,7 @@
 #include "backtest/settings_py.hpp"
 
+#include <nanobind/stl/string.h>
+
 #include <string>
 
 #include "strategy/engines/engine_settings_py.hpp"

@@ -112,16 +112,20 @@ def spin_lines(rotavex, host, out):
 
 
 def play(casino, table, currency, seed, base_unit, balance, goal, max_loss, *, settings=None,
-         placement="old-way", miss_rate=0.0, late_rate=0.0, live_stats=True, out=None):
+         placement="old-way", miss_rate=0.0, late_rate=0.0, la_partage=None, live_stats=True,
+         out=None):
     """Plays one session through the strategy module at the stand-in casino's table seeded
-    `seed` and returns the host. `settings`: the settings file's text (default: the form).
-    A line per spin goes to `out` when given. Errors of the session propagate."""
+    `seed` and returns the host. `settings`: the settings file's text (default: the form);
+    `la_partage`: the La Partage tables (default: the casino's). A line per spin goes to
+    `out` when given. Errors of the session propagate."""
     standin_path.activate()
     import Rotavex
     import Zizer_By_Ovellio
+    from table_data import LA_PARTAGE_TABLES
 
     host = Rotavex.reset(seed=seed, balance=balance, plan=options.PLACEMENTS[placement],
-                         miss_rate=miss_rate, late_rate=late_rate)
+                         miss_rate=miss_rate, late_rate=late_rate,
+                         la_partage=LA_PARTAGE_TABLES if la_partage is None else la_partage)
     bound_time = Zizer_By_Ovellio.time
     Zizer_By_Ovellio.time = host.clock
     try:

@@ -1,0 +1,64 @@
+"""The backtest's sessions against the strategy module's on the stand-in casino: session i
+of a backtest seeded S is the session that `zizer session --seed S+i` plays with the same
+options, at every casino and table, with both placement answers, drawn settings files,
+money settings and timings: the same results, wagers, outcome, final balance and spins."""
+
+import json
+import os
+import random
+
+import pytest
+import Rotavex
+
+from draws import form, play
+from zizer_cli import native, session
+
+SEED = 4242
+BACKTESTS = int(os.environ.get("ZIZER_RUN_FOR_RUN_BACKTESTS", 24))
+SESSIONS = 15  # per backtest
+
+
+def module_session(settings, seed, money):
+    """(outcome, final balance, spins) and the settled rounds of the module's session."""
+    options = dict(money)
+    casino, table = options.pop("casino"), options.pop("table")
+    amounts = [options.pop(k) for k in ("base_unit", "initial_balance", "goal", "max_loss")]
+    try:
+        host = session.play(casino, table, "USD", seed, *amounts, settings=json.dumps(settings),
+                            live_stats=False, **options)
+        (record,) = host.saved_data
+        figures = (record[7], record[6], host.round - 1)
+    except Exception:  # a setting the strategy refuses ends the session
+        host = Rotavex.host
+        figures = ("error", None, host.round - 1)
+    return figures, [tuple(s) for s in host.settled]
+
+
+def backtests():
+    rng = random.Random(SEED)
+    return [(form(rng, faults=0.15), play(rng), rng.randrange(2**64 - SESSIONS))
+            for _ in range(BACKTESTS)]
+
+
+@pytest.mark.parametrize("settings, money, seed", backtests())
+def test_each_session_of_a_backtest_is_the_module_session_of_its_seed(settings, money, seed,
+                                                                      monkeypatch, tmp_path):
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    result = native.backtest(settings, currency="USD", sessions=SESSIONS, seed=seed, rows=True,
+                             trace=True, **money)
+    for (index, session_seed, outcome, balance, spins), rounds in zip(result["rows"], result["traces"]):
+        assert session_seed == seed + index
+        (module_outcome, module_balance, module_spins), module_rounds = module_session(
+            settings, session_seed, money)
+        assert (outcome, spins) == (module_outcome, module_spins), session_seed
+        if outcome != "error":
+            assert balance == module_balance
+        assert [tuple(r) for r in rounds] == module_rounds
+
+
+def test_the_drawn_backtests_cover_every_table_placement_and_timing():
+    drawn = [money for _, money, _ in backtests()]
+    assert {m["table"] for m in drawn} == set(Rotavex.CASINO_TABLES.values())
+    assert {m["placement"] for m in drawn} == {"old-way", "plan"}
+    assert any(m["miss_rate"] and m["late_rate"] for m in drawn)
+    assert any(not m["miss_rate"] and not m["late_rate"] for m in drawn)
