@@ -7,7 +7,7 @@ def plot(result: dict, rows: list, path) -> None:
     from matplotlib.figure import Figure
 
     o = result["options"]
-    figure = Figure(figsize=(11, 4.6), layout="constrained")
+    figure = Figure(figsize=(11, 5), layout="constrained")
     by_unit, by_length = figure.subplots(1, 2)
     figure.suptitle(f"Zizer By Ovellio as played at {o['casino']}, {o['table']}: balance {o['balance']}, "
                     f"goal {o['goal']}, max loss {o['max_loss']}")
@@ -17,8 +17,9 @@ def plot(result: dict, rows: list, path) -> None:
     if played:
         units = [float(p["base_unit"]) for p in played]
         rates = [p["success_percent"] for p in played]
-        by_unit.errorbar(units, rates, yerr=[[r - p["ci95"][0] for r, p in zip(rates, played)],
-                                             [p["ci95"][1] - r for r, p in zip(rates, played)]],
+        below = [max(0.0, r - p["ci95"][0]) for r, p in zip(rates, played)]
+        above = [max(0.0, p["ci95"][1] - r) for r, p in zip(rates, played)]
+        by_unit.errorbar(units, rates, yerr=[below, above],
                          fmt="s-", color="tab:orange", capsize=3,
                          label=f"as played, {o['sessions']:,} sessions, 95% interval")
     exact = [(float(p["base_unit"]), p["exact_percent"]) for p in points if p["exact_percent"] is not None]
@@ -32,7 +33,7 @@ def plot(result: dict, rows: list, path) -> None:
     by_unit.set_xlabel("base unit")
     by_unit.set_ylabel("sessions reaching the goal (%)")
     by_unit.set_title("success rate against the base unit")
-    by_unit.legend(fontsize="small")
+    by_unit.legend(fontsize="small", loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
     by_unit.grid(alpha=0.3)
 
     spins = [row[4] for row in rows]

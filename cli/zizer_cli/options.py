@@ -145,6 +145,10 @@ def settings_text(path: pathlib.Path | None) -> str:
         raise SettingsError(f"cannot read the settings file: {error}") from None
     if not text:
         raise SettingsError(f"the settings file '{path}' is empty: a session would wait for it")
+    try:
+        json.loads(text)
+    except ValueError as error:
+        raise SettingsError(f"the settings file '{path}' is not valid JSON: {error}") from None
     return text
 
 
@@ -153,7 +157,4 @@ def settings_mapping(path: pathlib.Path | None, zizer) -> object:
     if path is None:
         return dict(FORM)
     settings_text(path)
-    try:
-        return zizer.read_data_from_file(str(path))
-    except ValueError as error:  # json's decode error
-        raise SettingsError(f"the settings file '{path}' is not valid JSON: {error}") from None
+    return zizer.read_data_from_file(str(path))

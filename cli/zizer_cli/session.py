@@ -166,6 +166,13 @@ def run_session(args: argparse.Namespace) -> int:
     except options.SettingsError as error:
         print(f"zizer {args.command}: {error}", file=sys.stderr)
         return 1
+    except KeyboardInterrupt:
+        print(f"zizer {args.command}: interrupted", file=sys.stderr)
+        return 130
+    except Exception as error:  # the strategy module's own, ending the session
+        print(f"zizer {args.command}: the session ended with {type(error).__name__}: {error}",
+              file=sys.stderr)
+        return 1
     return 0
 
 

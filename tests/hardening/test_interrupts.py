@@ -11,6 +11,7 @@ import random
 import signal
 import sys
 import threading
+import time
 
 import pytest
 
@@ -159,3 +160,17 @@ def test_two_estimates_on_two_threads_each_give_their_own_result(zizer, monkeypa
     finally:
         sys.setswitchinterval(previous)
     assert together == alone and alone[11] != alone[12]
+
+
+@needs_timer_signal
+def test_ctrl_c_stops_a_backtest_on_every_thread():
+    from zizer_cli import native
+
+    started = time.monotonic()
+    with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.3):
+        native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 0.1, 10**6, 10**5, 10**5,
+                        sessions=10**6, threads=4)
+    assert time.monotonic() - started < 5
+    # the workers are gone: the next backtest plays as usual
+    assert native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+                           sessions=10, threads=4)["sessions"] == 10
