@@ -1,21 +1,22 @@
 #include "casino/chips.hpp"
 
 #include <algorithm>
-#include <numeric>
 
 namespace zizer::casino {
 
-std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const Amount> chips) {
+ChipSet::ChipSet(std::span<const Amount> chips) : chips_(chips.begin(), chips.end()) {
+  for (std::size_t i = 0; i < chips_.size(); ++i)
+    if (chips_[i] > Amount()) largest_first_.push_back(i);
+  std::stable_sort(largest_first_.begin(), largest_first_.end(),
+                   [&](std::size_t a, std::size_t b) { return chips_[a] > chips_[b]; });
+}
+
+std::optional<std::vector<ChipRun>> ChipSet::greedy(Amount amount) const {
   if (amount < Amount()) return std::nullopt;
-  std::vector<std::size_t> largest_first(chips.size());
-  std::iota(largest_first.begin(), largest_first.end(), std::size_t(0));
-  std::stable_sort(largest_first.begin(), largest_first.end(),
-                   [&](std::size_t a, std::size_t b) { return chips[a] > chips[b]; });
   std::vector<ChipRun> runs;
   std::int64_t left = amount.ticks();
-  for (std::size_t chip : largest_first) {
-    const std::int64_t value = chips[chip].ticks();
-    if (value <= 0) continue;
+  for (std::size_t chip : largest_first_) {
+    const std::int64_t value = chips_[chip].ticks();
     if (const std::int64_t count = left / value) {
       runs.push_back({chip, count});
       left %= value;
@@ -25,7 +26,16 @@ std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const 
   return runs;
 }
 
+std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const Amount> chips) {
+  return ChipSet(chips).greedy(amount);
+}
+
 std::optional<DoublingPlan> doubling_plan(Amount unit, std::span<const Amount> chips) {
+  return doubling_plan(unit, ChipSet(chips));
+}
+
+std::optional<DoublingPlan> doubling_plan(Amount unit, const ChipSet& set) {
+  std::span<const Amount> chips = set.chips();
   if (chips.empty()) return std::nullopt;
   const Amount smallest = *std::min_element(chips.begin(), chips.end());
   // The chip of each value: the last one listed with it.
@@ -44,7 +54,7 @@ std::optional<DoublingPlan> doubling_plan(Amount unit, std::span<const Amount> c
     part /= 2;
   }
   if (best) return best;
-  std::optional<std::vector<ChipRun>> runs = greedy_chips(unit, chips);
+  std::optional<std::vector<ChipRun>> runs = set.greedy(unit);
   if (!runs) return std::nullopt;
   DoublingPlan plan;
   for (const ChipRun& run : *runs)

@@ -10,17 +10,30 @@
 #include <vector>
 
 #include "casino/amount.hpp"
+#include "strategy/common/host.hpp"
 
 namespace zizer::casino {
 
-struct ChipRun {
-  std::size_t chip;  // position in the chip list
-  long long count;
+// A chip by its position in the chip list, with a count.
+using ChipRun = zizer::ChipCount;
+
+// A table's chips, with their largest-first order worked out once.
+class ChipSet {
+ public:
+  explicit ChipSet(std::span<const Amount> chips);
+
+  // Chips making up `amount` exactly, largest first (equal chips in list
+  // order), each with its count; nullopt when the amount is negative or the
+  // chips cannot make it. Chips of 0 or less are never used.
+  std::optional<std::vector<ChipRun>> greedy(Amount amount) const;
+
+  std::span<const Amount> chips() const { return chips_; }
+
+ private:
+  std::vector<Amount> chips_;
+  std::vector<std::size_t> largest_first_;  // usable chips only
 };
 
-// Chips making up `amount` exactly, largest first (equal chips in list
-// order), each with its count; nullopt when the amount is negative or the
-// chips cannot make it. Chips of 0 or less are never used.
 std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const Amount> chips);
 
 // A placement plan: for each step i, chip bets[i] once on every spot, then
@@ -33,6 +46,7 @@ struct DoublingPlan {
 // The plan that puts `unit` on every spot: one chip doubled k times when the
 // unit is chip * 2**k (the largest such k), otherwise the greedy chips one by
 // one without doubling; nullopt when neither makes the unit.
+std::optional<DoublingPlan> doubling_plan(Amount unit, const ChipSet& chips);
 std::optional<DoublingPlan> doubling_plan(Amount unit, std::span<const Amount> chips);
 
 }  // namespace zizer::casino

@@ -27,11 +27,20 @@ std::string text_of(Money amount) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Amount> amounts_of(const std::vector<Listed>& listed) {
+  std::vector<Amount> amounts;
+  for (const Listed& value : listed) amounts.push_back(value.amount);
+  return amounts;
+}
+
+}  // namespace
+
 NativeTableHost::NativeTableHost(Table& table, const TableData& data, bool la_partage,
                                  Placement placement)
-    : table_(table), data_(data), la_partage_(la_partage), placement_(placement) {
-  for (const Listed& chip : data.chips) chips_.push_back(chip.amount);
-}
+    : table_(table), data_(data), chips_(amounts_of(data.chips)), la_partage_(la_partage),
+      placement_(placement) {}
 
 bool NativeTableHost::bet_time_closed() {
   if (!table_.bet_time_closed(la_partage_)) return false;
@@ -70,12 +79,9 @@ Amount NativeTableHost::exact(Money amount) const {
 }
 
 std::vector<ChipCount> NativeTableHost::find_best_combination(Money amount) {
-  std::optional<std::vector<ChipRun>> runs = greedy_chips(exact(amount), chips_);
+  std::optional<std::vector<ChipRun>> runs = chips_.greedy(exact(amount));
   if (!runs) cannot_make(amount);
-  std::vector<ChipCount> counts;
-  counts.reserve(runs->size());
-  for (const ChipRun& run : *runs) counts.push_back({run.chip, run.count});
-  return counts;
+  return std::move(*runs);
 }
 
 bool NativeTableHost::placement_is_old_way(int spots, Money amount) {
@@ -98,8 +104,8 @@ PlacementPlan NativeTableHost::placement_plan(int spots, Money amount) {
 }
 
 void NativeTableHost::click_at_base_unit(HostRef chip, Money, Money) {
-  if (chip >= chips_.size()) throw std::out_of_range("no such chip at the table");
-  table_.select_chip(chips_[chip]);
+  if (chip >= chips_.chips().size()) throw std::out_of_range("no such chip at the table");
+  table_.select_chip(chips_.chips()[chip]);
 }
 
 void NativeTableHost::click_on_the_wheel(int number) {

@@ -64,7 +64,7 @@ class NativeTableHost final : public TableHost {
 
   Table& table_;
   const TableData& data_;
-  std::vector<Amount> chips_;
+  ChipSet chips_;
   bool la_partage_;
   Placement placement_;
   RoundObserver* observer_ = nullptr;
