@@ -24,7 +24,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export PYTHONPATH="$PWD/$site${PYTHONPATH:+:$PYTHONPATH}"
 .venv/bin/python - <<'PY'
 import importlib.util
-for name in ("Zizer_By_Ovellio", "Add_strategy_Zizer_By_Ovellio"):
+for name in ("Zizer_By_Ovellio", "Add_strategy_Zizer_By_Ovellio", "zizer_cli.native"):
     origin = importlib.util.find_spec(name).origin
     assert "build/sanitize/site" in origin, origin
     print("sanitized:", origin)
