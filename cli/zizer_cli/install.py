@@ -6,7 +6,8 @@ interpreter, as a host starting up does. `uninstall` takes out exactly what the
 installation put in, so that install then uninstall gives back the original
 files: the menu entry and the start-up calls with the installer's own removal
 operations, the settings markup and the two scripts by an exact reversal (the
-removal operations would leave their blank and space-only lines behind).
+removal operations would leave their blank and space-only lines behind); the
+nine-street script goes in either the current or release 0.1.0's text.
 """
 
 import argparse
@@ -59,10 +60,11 @@ def run_uninstall(args: argparse.Namespace) -> int:
     installer = load_installer()
     folder = args.folder.resolve()
     html, js = folder / "index.html", folder / "scripts.js"
+    nine_streets = [(installer.code5, 3), (installer.earlier_code5, 3)]
     try:
         report(html, reverse_blocks(html, [(installer.code2, 1)]) + remove_line_block(
             html, installer.code1, installer.delete_blocks_from_html_file, MENU_ENTRY_MARKERS))
-        report(js, reverse_blocks(js, [(installer.code5, 3), (installer.code4, 3)]) + remove_line_block(
+        report(js, reverse_blocks(js, nine_streets + [(installer.code4, 3)]) + remove_line_block(
             js, installer.code3, installer.delete_blocks_from_js_file, STARTUP_CALL_MARKERS))
     except OSError as error:
         print(f"zizer uninstall: {error}", file=sys.stderr)

@@ -6,6 +6,7 @@ import re
 import pytest
 
 from host_files import snapshot
+from plain_install import install_as_release_0_1_0
 from zizer_cli.__main__ import main
 
 
@@ -25,6 +26,15 @@ def test_install_then_uninstall_gives_back_the_original_files(host_folder, capfd
     assert main(["install", str(host_folder)]) == 0
     assert snapshot(host_folder) == installed
     capfd.readouterr()
+    assert main(["uninstall", str(host_folder)]) == 0
+    assert capfd.readouterr().out.splitlines() == [
+        f"Removed Zizer By Ovellio from '{host_folder / name}'." for name in ("index.html", "scripts.js")]
+    assert snapshot(host_folder) == original
+
+
+def test_uninstall_takes_out_a_page_of_release_0_1_0(installer, host_folder, capfd):
+    original = snapshot(host_folder)
+    install_as_release_0_1_0(installer, host_folder)
     assert main(["uninstall", str(host_folder)]) == 0
     assert capfd.readouterr().out.splitlines() == [
         f"Removed Zizer By Ovellio from '{host_folder / name}'." for name in ("index.html", "scripts.js")]
