@@ -1,6 +1,7 @@
 // The installation of the strategy into one host file, computed in memory:
-// every step works on the result of the step before, and a block that the
-// file already holds is not inserted again.
+// every step works on the result of the step before, a block that the file
+// already holds is not inserted again, and a block that the file holds in an
+// earlier release's text is replaced by the current one where it stands.
 #pragma once
 
 #include <span>
@@ -14,10 +15,13 @@
 namespace zizer::installer {
 
 // One insertion of the run: `code` after the first line holding `anchor`.
+// `earlier_code`, if not empty, is the block as an earlier release inserted
+// it: its first occurrence in the file is replaced by `code`.
 struct InstallStep {
   std::string_view code;
   std::string_view anchor;
   LinesCopied copied;
+  std::string_view earlier_code = {};
 };
 
 // The anchors of the host's files.
@@ -37,6 +41,7 @@ std::span<const InstallStep> script_steps();
 // What became of one step.
 enum class StepOutcome {
   kInserted,
+  kReplaced,        // the file held the earlier block: the block took its place
   kAlreadyPresent,  // the file holds the block: not inserted again
   kAnchorMissing,
   kFailed,          // `error` tells why; the step changed nothing
@@ -50,7 +55,7 @@ struct StepResult {
 struct FilePlan {
   std::string text;                // the file's content after all steps
   std::vector<StepResult> steps;   // one per step, in order
-  bool changed() const;            // some step inserted its block
+  bool changed() const;            // some step inserted or replaced its block
   bool already_installed() const;  // every block was there already
 };
 

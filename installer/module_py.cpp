@@ -21,5 +21,6 @@ NB_MODULE(Add_strategy_Zizer_By_Ovellio, m) {
   m.attr("code3") = py::str_of_utf8(payload::kStartupCalls);
   m.attr("code4") = py::str_of_utf8(payload::kFiveDoubleStreets);
   m.attr("code5") = py::str_of_utf8(payload::kNineStreets);
+  m.attr("earlier_code5") = py::str_of_utf8(payload::kEarlierNineStreets);
   py::run_installation(m);
 }

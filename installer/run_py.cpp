@@ -1,6 +1,7 @@
 // The installation that importing the module performs. Each host file is read
 // once, gets all of its insertions in memory and is replaced once; a block
-// that the file already holds is not inserted again.
+// that the file already holds is not inserted again, one that it holds in an
+// earlier release's text is replaced in place.
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,7 @@ void report_steps(const FilePlan& plan, std::span<const InstallStep> steps,
     const StepResult& result = plan.steps[i];
     switch (result.outcome) {
       case StepOutcome::kInserted:
+      case StepOutcome::kReplaced:
         if (write_error) print_line(error_message(*write_error));
         break;
       case StepOutcome::kAnchorMissing:

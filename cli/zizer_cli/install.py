@@ -6,7 +6,11 @@ interpreter, as a host starting up does. `uninstall` takes out exactly what the
 installation put in, so that install then uninstall gives back the original
 files: the menu entry and the start-up calls with the installer's own removal
 operations, the settings markup and the two scripts by an exact reversal (the
-removal operations would leave their blank and space-only lines behind).
+removal operations would leave their blank and space-only lines behind); the
+nine-street script goes in either the current or release 0.1.0's text.
+
+On success each command prints one line with what became of each file; the
+installer's own messages (errors, a file already installed) come before it.
 """
 
 import argparse
@@ -22,6 +26,9 @@ import tempfile
 
 INSTALLER = "Add_strategy_Zizer_By_Ovellio"
 HOSTPAGE_DIR = pathlib.Path(__file__).resolve().parent / "hostpage"
+
+# The installer module's blocks that each host file receives.
+FILE_BLOCKS = {"index.html": ("code1", "code2"), "scripts.js": ("code3", "code4", "code5")}
 
 # Markers of the one-line blocks, for the installer's removal operations.
 MENU_ENTRY_MARKERS = ['<option value="Zizer By Ovellio">']
@@ -49,24 +56,47 @@ def run_install(args: argparse.Namespace) -> int:
     if not args.folder.is_dir():
         print(f"zizer install: no such folder: '{args.folder}'", file=sys.stderr)
         return 1
+    folder = args.folder.resolve()
+    installer = load_installer()
+    held_before = holds_blocks(installer, folder)
     script = f"import sys; sys._MEIPASS = sys.argv[1]; import {INSTALLER}"
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
-    done = subprocess.run([sys.executable, "-c", script, str(args.folder.resolve())], env=env, check=False)
+    done = subprocess.run([sys.executable, "-c", script, str(folder)], env=env, check=False)
+    held_after = holds_blocks(installer, folder)
+    if done.returncode == 0 and all(held_after.values()):
+        report(folder, {name: "already installed" if held_before[name] else "installed" for name in FILE_BLOCKS})
     return done.returncode
+
+
+def holds_blocks(installer, folder: pathlib.Path) -> dict[str, bool]:
+    """For each host file, whether it holds every block it receives (a file
+    that cannot be read holds none)."""
+    held = {}
+    for name, blocks in FILE_BLOCKS.items():
+        try:
+            text = read_text(folder / name)
+        except (OSError, ValueError):
+            text = ""
+        held[name] = all(getattr(installer, block) in text for block in blocks)
+    return held
 
 
 def run_uninstall(args: argparse.Namespace) -> int:
     installer = load_installer()
     folder = args.folder.resolve()
     html, js = folder / "index.html", folder / "scripts.js"
+    nine_streets = [(installer.code5, 3), (installer.earlier_code5, 3)]
     try:
-        report(html, reverse_blocks(html, [(installer.code2, 1)]) + remove_line_block(
-            html, installer.code1, installer.delete_blocks_from_html_file, MENU_ENTRY_MARKERS))
-        report(js, reverse_blocks(js, [(installer.code5, 3), (installer.code4, 3)]) + remove_line_block(
-            js, installer.code3, installer.delete_blocks_from_js_file, STARTUP_CALL_MARKERS))
+        removed = {
+            html.name: reverse_blocks(html, [(installer.code2, 1)]) + remove_line_block(
+                html, installer.code1, installer.delete_blocks_from_html_file, MENU_ENTRY_MARKERS),
+            js.name: reverse_blocks(js, nine_streets + [(installer.code4, 3)]) + remove_line_block(
+                js, installer.code3, installer.delete_blocks_from_js_file, STARTUP_CALL_MARKERS),
+        }
     except OSError as error:
         print(f"zizer uninstall: {error}", file=sys.stderr)
         return 1
+    report(folder, {name: "removed" if count else "not installed" for name, count in removed.items()})
     return 0
 
 
@@ -92,11 +122,10 @@ def load_installer():
                 sys._MEIPASS = previous
 
 
-def report(path: pathlib.Path, removed: int) -> None:
-    if removed:
-        print(f"Removed Zizer By Ovellio from '{path}'.")
-    else:
-        print(f"Zizer By Ovellio is not installed in '{path}'.")
+def report(folder: pathlib.Path, states: dict[str, str]) -> None:
+    """The one line of a command's success: each file with what became of it."""
+    files = ", ".join(f"{name} {state}" for name, state in states.items())
+    print(f"Zizer By Ovellio in '{folder}': {files}.")
 
 
 def remove_line_block(path: pathlib.Path, code: str, delete_blocks, markers: list[str]) -> int:

@@ -163,8 +163,15 @@ function toggleNineSOVOptions() {
                 element.classList.remove('hidden');
             });
             setRequired(streetsContainer, true);
+            // A change count typed before leaving the strategy asks for the streets after the change again.
+            if (Number(progStreetsInput.value) >= 1) {
+                streetsAfterChangeContainer.classList.remove('hidden');
+                setRequired(streetsAfterChangeContainer, true);
+            }
         } else {
             [secondSentence, nbHitsContainer, streetsContainer, changeStreetsContainer, streetsAfterChangeContainer].concat(progressionGroups).forEach(function (element) {
                 element.classList.add('hidden');
             });
+            // Hidden menus must not keep the form of another strategy from being saved.
+            setRequired(streetsAfterChangeContainer, false);
             setRequired(streetsContainer, false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +151,25 @@ TEST(InstallPlan, InsertsEveryBlockOnceThenFindsThemPresent) {
     EXPECT_FALSE(again.changed());
     EXPECT_EQ(again.text, done.text);
   }
+}
+
+TEST(InstallPlan, EarlierNineStreetBlockIsReplacedWhereItStands) {
+  // The scripts as release 0.1.0 installed them: the same steps with its block.
+  std::array<InstallStep, 3> earlier_steps;
+  std::copy(script_steps().begin(), script_steps().end(), earlier_steps.begin());
+  earlier_steps[2] = {payload::kEarlierNineStreets, kScriptsAnchor, LinesCopied::kThree};
+  const std::string earlier = plan_installation(host_scripts(), earlier_steps, kNoInterrupt).text;
+  ASSERT_NE(earlier.find(payload::kEarlierNineStreets), std::string::npos);
+
+  const FilePlan updated = plan_installation(earlier, script_steps(), kNoInterrupt);
+  ASSERT_EQ(updated.steps.size(), 3u);
+  EXPECT_EQ(updated.steps[0].outcome, StepOutcome::kAlreadyPresent);
+  EXPECT_EQ(updated.steps[1].outcome, StepOutcome::kAlreadyPresent);
+  EXPECT_EQ(updated.steps[2].outcome, StepOutcome::kReplaced);
+  EXPECT_TRUE(updated.changed());
+  EXPECT_FALSE(updated.already_installed());
+  EXPECT_EQ(updated.text, plan_installation(host_scripts(), script_steps(), kNoInterrupt).text);
+  EXPECT_TRUE(plan_installation(updated.text, script_steps(), kNoInterrupt).already_installed());
 }
 
 TEST(InstallPlan, MissingAnchorAndTooFewLinesChangeNothingOfTheirStep) {

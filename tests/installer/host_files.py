@@ -13,6 +13,7 @@ PAYLOAD_FILES = {
     "code3": "startup_calls.js",
     "code4": "five_double_streets.js",
     "code5": "nine_streets.js",
+    "earlier_code5": "nine_streets_0.1.0.js",
 }
 
 

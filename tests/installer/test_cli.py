@@ -6,7 +6,17 @@ import re
 import pytest
 
 from host_files import snapshot
+from plain_install import A1, install_as_release_0_1_0
 from zizer_cli.__main__ import main
+
+
+def summary(folder, page, scripts):
+    """The line a command prints on success."""
+    return f"Zizer By Ovellio in '{folder.resolve()}': index.html {page}, scripts.js {scripts}."
+
+
+def already_installed(folder, *names):
+    return [f"Zizer By Ovellio is already installed in '{folder.resolve() / name}'. Nothing added." for name in names]
 
 
 def with_anchors_twice(folder):
@@ -20,22 +30,49 @@ def test_install_then_uninstall_gives_back_the_original_files(host_folder, capfd
         variant(host_folder)
     original = snapshot(host_folder)
     assert main(["install", str(host_folder)]) == 0
+    assert capfd.readouterr().out.splitlines() == [summary(host_folder, page="installed", scripts="installed")]
     installed = snapshot(host_folder)
     assert all(installed[name] != original[name] for name in original)
     assert main(["install", str(host_folder)]) == 0
+    assert capfd.readouterr().out.splitlines() == already_installed(host_folder, "index.html", "scripts.js") + [
+        summary(host_folder, page="already installed", scripts="already installed")]
     assert snapshot(host_folder) == installed
-    capfd.readouterr()
     assert main(["uninstall", str(host_folder)]) == 0
-    assert capfd.readouterr().out.splitlines() == [
-        f"Removed Zizer By Ovellio from '{host_folder / name}'." for name in ("index.html", "scripts.js")]
+    assert capfd.readouterr().out.splitlines() == [summary(host_folder, page="removed", scripts="removed")]
     assert snapshot(host_folder) == original
+
+
+def test_a_page_of_release_0_1_0_is_updated_by_install_and_taken_out_by_uninstall(installer, host_folder, capfd):
+    original = snapshot(host_folder)
+    install_as_release_0_1_0(installer, host_folder)
+    earlier = snapshot(host_folder)
+    assert main(["uninstall", str(host_folder)]) == 0
+    assert capfd.readouterr().out.splitlines() == [summary(host_folder, page="removed", scripts="removed")]
+    assert snapshot(host_folder) == original
+
+    for name, data in earlier.items():
+        (host_folder / name).write_bytes(data)
+    assert main(["install", str(host_folder)]) == 0
+    assert capfd.readouterr().out.splitlines() == already_installed(host_folder, "index.html") + [
+        summary(host_folder, page="already installed", scripts="installed")]
+    scripts = (host_folder / "scripts.js").read_text()
+    assert scripts.count(installer.code5) == 1 and installer.earlier_code5 not in scripts
+    assert main(["uninstall", str(host_folder)]) == 0
+    assert snapshot(host_folder) == original
+
+
+def test_an_install_that_misses_an_anchor_reports_it_and_no_success(installer, host_folder, capfd):
+    page = host_folder / "index.html"
+    page.write_text(page.read_text().replace(A1, A1.rstrip()))
+    main(["install", str(host_folder)])
+    assert capfd.readouterr().out.splitlines() == [f"Target line '{A1}' not found in file. Code not added."]
+    assert installer.code2 in page.read_text() and installer.code5 in (host_folder / "scripts.js").read_text()
 
 
 def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd):
     original = snapshot(host_folder)
     assert main(["uninstall", str(host_folder)]) == 0
-    assert capfd.readouterr().out.splitlines() == [
-        f"Zizer By Ovellio is not installed in '{host_folder / name}'." for name in ("index.html", "scripts.js")]
+    assert capfd.readouterr().out.splitlines() == [summary(host_folder, page="not installed", scripts="not installed")]
     assert snapshot(host_folder) == original
 
 

@@ -12,6 +12,7 @@ import time
 import pytest
 
 from host_files import INSTALLER, snapshot
+from plain_install import install_as_release_0_1_0
 
 # The child slows (or ends itself at) every file-system call of the
 # installation, so that a kill lands between or inside its steps.
@@ -56,6 +57,7 @@ class Outcomes:
         self.tmp_path = tmp_path
         self.original = snapshot(host_folder)
         self.installed = snapshot(self.fresh("installed", install=True))
+        self.rewritten = [name for name in self.original if self.installed[name] != self.original[name]]
 
     def fresh(self, name, install=False):
         folder = self.tmp_path / name
@@ -79,8 +81,12 @@ class Outcomes:
         assert {name: files[name] for name in self.original} == self.installed
 
 
-@pytest.fixture
-def outcomes(host_folder, install, tmp_path):
+@pytest.fixture(params=["stand-in", "installed-by-release-0.1.0"])
+def outcomes(request, installer, host_folder, install, tmp_path):
+    """From the stand-in page, and from a page whose nine-street block the
+    installation replaces."""
+    if request.param != "stand-in":
+        install_as_release_0_1_0(installer, host_folder)
     return Outcomes(host_folder, install, tmp_path)
 
 
@@ -95,7 +101,10 @@ def test_ended_at_every_file_system_call(outcomes):
         assert child.returncode == 9
     else:
         pytest.fail("the installation did not finish within 100 file-system calls")
-    assert exit_at > 10
+    # The reads of both files, and for each rewritten file its seven calls:
+    # the check for writing, the temporary file's creation and opening, the
+    # flush to disk, the permission bits (stat, chmod) and the rename.
+    assert exit_at >= 2 + 7 * len(outcomes.rewritten)
 
 
 def test_killed_at_random_moments(outcomes):

@@ -94,6 +94,14 @@ class Form:
     def plus(self, group):
         self.page.locator(f"[id={group!r}] a.btn").last.click()
 
+    def save(self):
+        """Clicks Save and returns the status it shows."""
+        status = self.page.locator("#save_status")
+        status.evaluate("element => { element.textContent = ''; }")
+        self.page.click("#save_button")
+        self.page.wait_for_function("document.getElementById('save_status').textContent !== ''")
+        return status.text_content()
+
     def field_names(self, group):
         return self.page.eval_on_selector_all(f"[id={group!r}] input", "fields => fields.map(f => f.name)")
 
@@ -266,8 +274,31 @@ def test_change_count_shows_the_after_change_menus(form):
     form.page.fill("#prog_streets_input_OV", "3")
     form.choose("option_menu_strategy", "Kestrel Pick")
     shown, required = form.state()
-    # Leaving the strategy hides the menus but keeps their marks.
-    assert shown == set() and required == AFTER_CHANGE_MENUS | {"kestrelPick_center_input"}
+    # Leaving the strategy hides the menus and takes their marks away.
+    assert shown == set() and required == {"kestrelPick_center_input"}
+
+
+@pytest.mark.parametrize(("other", "fill", "values"), [
+    ("Kestrel Pick", lambda page: page.fill("#kestrelPick_center_input", "17"), {"kestrelPick_center": "17"}),
+    ("Mosaic", lambda page: page.select_option("#option_menu_mosaic_tiles", "6"), {"option_menu_mosaic_tiles": "6"}),
+], ids=["kestrel-pick", "mosaic"])
+def test_unset_after_change_menus_keep_no_other_strategy_from_being_saved(form, other, fill, values):
+    form.choose("option_menu_strategy", ZIZER)
+    form.page.fill("#prog_streets_input_OV", "2")
+    form.choose("option_menu_strategy", other)
+    fill(form.page)
+    assert form.save() == "Saved."
+    (text,) = form.saved
+    saved = json.loads(text)
+    assert saved["option_menu_strategy"] == other
+    assert {name: saved.get(name) for name in values} == values
+    assert not AFTER_CHANGE_MENUS & saved.keys()
+
+    # Back at the strategy, the change count still asks for the streets after the change.
+    form.choose("option_menu_strategy", ZIZER)
+    assert form.state() == (SHOWN_FOR_ZIZER | {"container_streets_after_change_OV"},
+                            REQUIRED_FOR_ZIZER | AFTER_CHANGE_MENUS)
+    assert form.save() == "Please fill in the required fields." and len(form.saved) == 1
 
 
 def test_another_strategy_resets_the_progression_groups(form):

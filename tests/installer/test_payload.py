@@ -1,5 +1,6 @@
-"""The five blocks: embedded byte for byte, their exact texts, and the form
-they describe (container order, menus, field names = settings keys)."""
+"""The five blocks (and the earlier nine-street block that an installation
+replaces): embedded byte for byte, their exact texts, and the form they
+describe (container order, menus, field names = settings keys)."""
 
 import html.parser
 import subprocess

@@ -9,28 +9,8 @@ import sys
 
 import pytest
 
-import plain_algorithms
 from host_files import INSTALLER, import_installer, snapshot
-
-A1 = '<option value="Lantern Sweep">Lantern Sweep</option> '
-A2 = " " * 40 + ('<input type="number" id="kestrelPick_center_input" name="kestrelPick_center" '
-                 'placeholder="Your pick" min="1" max="36">')
-A3 = "toggleMosaicOptions();"
-A4 = 'kestrelPickInput.value = "";'
-STEPS = [
-    ("add_code_after_line", "index.html", "code1", A1),
-    ("add_code_after_two_lines", "index.html", "code2", A2),
-    ("add_code_after_line", "scripts.js", "code3", A3),
-    ("add_code_after_three_lines", "scripts.js", "code4", A4),
-    ("add_code_after_three_lines", "scripts.js", "code5", A4),
-]
-
-
-def plain_install(installer, folder, steps=range(len(STEPS))):
-    """The given steps done one after the other by the plain algorithm."""
-    for index in steps:
-        operation, file_name, code, anchor = STEPS[index]
-        plain_algorithms.insert(operation, str(folder / file_name), getattr(installer, code), anchor)
+from plain_install import A1, A2, A3, A4, install_as_release_0_1_0, plain_install
 
 
 def installed_copy(installer, folder, tmp_path):
@@ -107,6 +87,22 @@ def test_a_partly_installed_host_gets_only_the_missing_blocks(
     lines = install(host_folder)
     assert len(lines) == printed and all("is already installed in" in line for line in lines)
     assert snapshot(host_folder) == expected
+
+
+@pytest.mark.parametrize("variant", [None, twice], ids=["stand-in", "every-anchor-twice"])
+def test_a_host_installed_by_release_0_1_0_gets_the_nine_street_block_in_place_of_its_old_one(
+        installer, host_folder, install, tmp_path, variant):
+    if variant:
+        variant(host_folder)
+    expected = installed_copy(installer, host_folder, tmp_path)
+    install_as_release_0_1_0(installer, host_folder)
+    page = host_folder / "index.html"
+    page_before = page.read_bytes(), page.stat().st_ino
+    assert installer.earlier_code5 in (host_folder / "scripts.js").read_text()
+    assert install(host_folder) == [f"Zizer By Ovellio is already installed in '{page}'. Nothing added."]
+    assert snapshot(host_folder) == expected
+    assert (page.read_bytes(), page.stat().st_ino) == page_before
+    assert len(install(host_folder)) == 2 and snapshot(host_folder) == expected
 
 
 def test_missing_page_fails_both_of_its_steps_and_the_scripts_still_install(installer, host_folder, install, tmp_path):
