@@ -7,7 +7,9 @@ a settings file written to a temporary APPDATA. Every spin prints one line: the 
 of the wager on the table (read from its spots: 1 the even-money grind, 2 the
 dozens, 3 the wheel sections, 4 the five-double-street recovery, 5 the nine-street
 recovery), the wager, the result and the casino's balance after it. Then come the
-outcome, the duration and the saved record, and the live graph is drawn to a PNG.
+outcome, the duration and the saved record, and the live graph is drawn to a PNG
+(which needs matplotlib, of the "cli" extra: without it an explicit `--png` stops the
+command before it plays, and the default graph is left out with a line saying so).
 The money settings and the seed default to those of `estimate`.
 """
 
@@ -19,7 +21,7 @@ import pathlib
 import sys
 import tempfile
 
-from zizer_cli import estimate, standin_path
+from zizer_cli import estimate, extras, standin_path
 
 DEFAULT_PNG = pathlib.Path(tempfile.gettempdir()) / "zizer-session.png"
 TO_ADDR = "player@example.com"
@@ -88,7 +90,7 @@ def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> No
             ("--max-loss", estimate.DEFAULT_MAX_LOSS, "the loss limit")]:
         parser.add_argument(option, type=estimate.amount, default=default,
                             help=f"{what} (default {default})")
-    parser.add_argument("--png", type=pathlib.Path, default=DEFAULT_PNG,
+    parser.add_argument("--png", type=pathlib.Path,
                         help=f"where to draw the balance graph (default {DEFAULT_PNG})")
 
 
@@ -147,9 +149,10 @@ def spin_lines(rotavex, host, out):
 
 
 def play_session(casino: str, seed: int, base_unit: float, balance: float, goal: float,
-                 max_loss: float, png: pathlib.Path, out=None) -> list:
+                 max_loss: float, png: pathlib.Path | None, out=None) -> list:
     """Plays the session, prints it (to `out`, standard output by default) and draws its
-    graph; returns the saved record."""
+    graph to `png`; returns the saved record. With `png` None the session plays without its
+    live graph (liveStats off)."""
     out = sys.stdout if out is None else out
     standin_path.activate()
     import Rotavex
@@ -165,21 +168,37 @@ def play_session(casino: str, seed: int, base_unit: float, balance: float, goal:
         with settings_folder(FORM), spin_lines(Rotavex, host, out):
             Zizer_By_Ovellio.Zizer_By_Ovellio_Strategy(
                 casino, table, Rotavex.CURRENCY, base_unit, balance, goal, max_loss, 0, TO_ADDR,
-                VERSION, True)
+                VERSION, png is not None)
     finally:
         Zizer_By_Ovellio.time = bound_time
     (record,) = host.saved_data
     print(f"Outcome: {record[7]}, balance {record[6]:.2f} after {host.round - 1} spins", file=out)
     print(f"Duration: {record[8]}", file=out)
     print(f"Saved record: {record}", file=out)
-    host.graphs[-1].save_png(png)
-    print(f"Balance graph: {png}", file=out)
+    if png is not None:
+        host.graphs[-1].save_png(png)
+        print(f"Balance graph: {png}", file=out)
     return record
+
+
+def graph_path(args: argparse.Namespace) -> pathlib.Path | None:
+    """Where the session's graph goes: `--png`, else DEFAULT_PNG; None (with a line on
+    stderr) when matplotlib is missing and no `--png` was given. Raises extras.MissingExtra
+    for a `--png` that cannot be drawn."""
+    command = f"zizer {args.command}"
+    if args.png is not None:
+        extras.require(command, "drawing the balance graph")
+        return args.png
+    line = extras.missing(command, "playing without the balance graph: drawing it")
+    if line is not None:
+        print(line, file=sys.stderr)
+        return None
+    return DEFAULT_PNG
 
 
 def run_session(args: argparse.Namespace) -> int:
     play_session(args.casino, args.seed, args.base_unit, args.balance, args.goal, args.max_loss,
-                 args.png)
+                 graph_path(args))
     return 0
 
 
