@@ -14,7 +14,7 @@ from frozen_build import FROZEN_HOST, build, start
 from zizer_cli import session
 from zizer_cli.install import HOSTPAGE_DIR
 
-pytest.importorskip("PyInstaller")
+pytestmark = pytest.mark.build
 
 PACK_MODULES = ("Add_strategy_Zizer_By_Ovellio", "Zizer_By_Ovellio")
 HOST_MODULES = ("Rotavex", "Trend_View", "Lotmark", "pyautogui")
