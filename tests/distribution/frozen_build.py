@@ -9,17 +9,17 @@ import sys
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 FROZEN_HOST = REPO / "packaging" / "frozen_host"
-SPEC = FROZEN_HOST / "zizer_host.spec"
+SPEC_FILE = FROZEN_HOST / "zizer_host.spec"
 BUILD_TIMEOUT = 900  # seconds; a build takes well under a minute
 
 
 def build(where: pathlib.Path) -> pathlib.Path:
-    """Builds both modes of the spec under `where`; returns the dist folder."""
+    """Builds both modes of the PyInstaller spec file under `where`; returns the dist folder."""
     log = where / "pyinstaller.log"
     with open(log, "w") as out:
         done = subprocess.run(
             [sys.executable, "-m", "PyInstaller", "--noconfirm", "--log-level", "WARN",
-             "--distpath", str(where / "dist"), "--workpath", str(where / "work"), str(SPEC)],
+             "--distpath", str(where / "dist"), "--workpath", str(where / "work"), str(SPEC_FILE)],
             stdout=out, stderr=subprocess.STDOUT, cwd=where, timeout=BUILD_TIMEOUT, check=False)
     if done.returncode:
         raise AssertionError(f"PyInstaller failed ({done.returncode}):\n{log.read_text()[-4000:]}")

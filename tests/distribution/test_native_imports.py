@@ -1,12 +1,13 @@
-"""The frozen host's spec lists as hidden imports exactly what the two extension
-modules import by name when they load and install, which PyInstaller cannot see."""
+"""The frozen host's PyInstaller spec file lists as hidden imports exactly what the
+two extension modules import by name when they load and install, which PyInstaller
+cannot see."""
 
 import ast
 import shutil
 import subprocess
 import sys
 
-from frozen_build import SPEC
+from frozen_build import SPEC_FILE
 from zizer_cli.install import HOSTPAGE_DIR
 from zizer_cli.standin_path import STANDIN_DIR
 
@@ -35,8 +36,8 @@ print(*sorted(asked - {sys.argv[3]}))
 """
 
 
-def spec_native_imports():
-    tree = ast.parse(SPEC.read_text())
+def listed_native_imports():
+    tree = ast.parse(SPEC_FILE.read_text())
     (value,) = [node.value for node in tree.body if isinstance(node, ast.Assign)
                 and [t.id for t in node.targets if isinstance(t, ast.Name)] == ["NATIVE_IMPORTS"]]
     return ast.literal_eval(value)
@@ -48,12 +49,12 @@ def native_imports(module, folder):
     return set(done.stdout.split())
 
 
-def test_the_spec_lists_every_native_import_and_nothing_else(tmp_path):
+def test_the_spec_file_lists_every_native_import_and_nothing_else(tmp_path):
     folder = tmp_path / "host"
     shutil.copytree(HOSTPAGE_DIR, folder)  # a page to install into, so that the installer writes
     asked = native_imports("Zizer_By_Ovellio", folder) | native_imports(
         "Add_strategy_Zizer_By_Ovellio", folder)
-    listed = spec_native_imports()
+    listed = listed_native_imports()
     assert len(listed) == len(set(listed))
     # Modules built into the interpreter are always there (nanobind asks for atexit).
     assert asked - set(listed) <= set(sys.builtin_module_names)
