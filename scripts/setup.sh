@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine for the pack: Debian packages, a CPython 3.12
-# virtual environment in .venv, the test tools, and the pack itself.
+# virtual environment in .venv, the test tools, and the pack itself with the
+# command line's extra.
 # Usage: scripts/setup.sh   (idempotent; later runs only rebuild what changed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,5 +37,6 @@ if [[ ! -x .venv/bin/python ]]; then
 fi
 .venv/bin/python -m pip install -q --upgrade pip
 .venv/bin/python -m pip install -q -r requirements-test.txt
-PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 .venv/bin/python -m pip install -q .
+# The pack with the command line's own extra (matplotlib for its PNG files).
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 .venv/bin/python -m pip install -q ".[cli]"
 echo "setup: $(.venv/bin/python --version) ready in .venv"

@@ -5,7 +5,8 @@
 # .venv; the runtime of ASan is preloaded into the (unsanitized) interpreter.
 # Any report fails the run: UBSan stops at the first finding, ASan always does.
 # Leak detection is off: the interpreter keeps its own objects until exit.
-# Browser tests are left out (the preload would reach Chromium). Extra
+# Browser tests are left out (the preload would reach Chromium), and so are the
+# build tests (a wheel and a frozen host of the regular build). Extra
 # arguments go to pytest. Usage: scripts/test_sanitized.sh [pytest args]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +30,4 @@ for name in ("Zizer_By_Ovellio", "Add_strategy_Zizer_By_Ovellio", "zizer_cli.nat
     assert "build/sanitize/site" in origin, origin
     print("sanitized:", origin)
 PY
-.venv/bin/python -m pytest -m "not browser" -p no:cacheprovider "$@"
+.venv/bin/python -m pytest -m "not browser and not build" -p no:cacheprovider "$@"

@@ -2,12 +2,16 @@
 
 Each module named in COMMAND_MODULES provides `register(subparsers)`, which adds
 its subcommands; every subcommand sets `run` (a function of the parsed
-arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND.
+arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND. A
+command that needs a module of the "cli" extra raises extras.MissingExtra, which
+ends the run with that one line and status 1.
 """
 
 import argparse
 import importlib
 import sys
+
+from zizer_cli import extras
 
 COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest"]
 DEFAULT_COMMAND = "demo"
@@ -30,7 +34,11 @@ def main(argv: list[str] | None = None) -> int:
     if not getattr(args, "run", None):
         parser.print_help()
         return 2
-    return args.run(args) or 0
+    try:
+        return args.run(args) or 0
+    except extras.MissingExtra as missing:
+        print(missing, file=sys.stderr)
+        return 1
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import os
 import sys
 import time
 
-from zizer_cli import backtest_report, estimate, options, sizing, standin_path
+from zizer_cli import backtest_report, estimate, extras, options, sizing, standin_path
 
 DEFAULT_SESSIONS = 10_000
 # A live table's usual round, from one opening of the bets to the next.
@@ -213,6 +213,8 @@ def write_rows(path, rows) -> None:
 
 
 def run_backtest(args: argparse.Namespace) -> int:
+    if args.plot:
+        extras.require("zizer backtest", "drawing the --plot file")
     try:
         result = measure(args)
     except (options.SettingsError, ValueError, TypeError) as error:

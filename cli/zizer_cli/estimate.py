@@ -10,7 +10,7 @@ import argparse
 import math
 import sys
 
-from zizer_cli import options, sizing, standin_path
+from zizer_cli import extras, options, sizing, standin_path
 
 REPETITIONS = 10_000
 Z_95 = 1.959963984540054  # the standard normal quantile of 0.975
@@ -55,6 +55,8 @@ def describe(percentage: float) -> str:
 
 
 def run_estimate(args: argparse.Namespace) -> int:
+    if args.plot:
+        extras.require("zizer estimate", "drawing the --plot file")
     standin_path.activate()
     import Rotavex
     import Zizer_By_Ovellio as zizer

@@ -8,7 +8,9 @@ spin prints one line: the step of the wager on the table (read from its spots: 1
 even-money grind, 2 the dozens, 3 the wheel sections, 4 the five-double-street
 recovery, 5 the nine-street recovery), the wager, the result and the casino's balance
 after it. Then come the outcome, the duration and the saved record, and the live graph
-is drawn to a PNG. Session i of `zizer backtest --seed S` is this session with
+is drawn to a PNG (which needs matplotlib, of the "cli" extra: without it an explicit
+`--png` stops the command before it plays, and the default graph is left out with a
+line saying so). Session i of `zizer backtest --seed S` is this session with
 `--seed S+i` and the same options.
 """
 
@@ -19,7 +21,7 @@ import pathlib
 import sys
 import tempfile
 
-from zizer_cli import options, standin_path
+from zizer_cli import extras, options, standin_path
 from zizer_cli.options import FORM  # noqa: F401  (the default settings, for callers)
 
 DEFAULT_PNG = pathlib.Path(tempfile.gettempdir()) / "zizer-session.png"
@@ -53,7 +55,7 @@ def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> No
     options.add_seed(parser, seed_help)
     options.add_money(parser, "one unit")
     options.add_play(parser)
-    parser.add_argument("--png", type=pathlib.Path, default=DEFAULT_PNG,
+    parser.add_argument("--png", type=pathlib.Path,
                         help=f"where to draw the balance graph (default {DEFAULT_PNG})")
 
 
@@ -139,9 +141,10 @@ def play(casino, table, currency, seed, base_unit, balance, goal, max_loss, *, s
     return host
 
 
-def play_session(args: argparse.Namespace, out=None) -> list:
+def play_session(args: argparse.Namespace, png: pathlib.Path | None, out=None) -> list:
     """Plays the session of the parsed options, prints it (to `out`, standard output by
-    default) and draws its graph; returns the saved record."""
+    default) and draws its graph to `png`; returns the saved record. With `png` None the
+    session plays without its live graph (liveStats off)."""
     out = sys.stdout if out is None else out
     table = options.table_of(args)
     print(f"Zizer By Ovellio at {args.casino} ({table}), seed {args.seed}: base unit "
@@ -150,19 +153,57 @@ def play_session(args: argparse.Namespace, out=None) -> list:
     host = play(args.casino, table, args.currency, args.seed, args.base_unit, args.balance,
                 args.goal, args.max_loss, settings=options.settings_text(args.settings),
                 placement=args.placement, miss_rate=args.miss_rate, late_rate=args.late_rate,
-                out=out)
+                live_stats=png is not None, out=out)
     (record,) = host.saved_data
     print(f"Outcome: {record[7]}, balance {record[6]:.2f} after {host.round - 1} spins", file=out)
     print(f"Duration: {record[8]}", file=out)
     print(f"Saved record: {record}", file=out)
-    host.graphs[-1].save_png(args.png)
-    print(f"Balance graph: {args.png}", file=out)
+    if png is not None:
+        host.graphs[-1].save_png(png)
+        print(f"Balance graph: {png}", file=out)
     return record
+
+
+def graph_path(args: argparse.Namespace) -> pathlib.Path | None:
+    """Where the session's graph goes: `--png`, else DEFAULT_PNG; None (with a line on
+    stderr) when matplotlib is missing and no `--png` was given. Raises extras.MissingExtra
+    for a `--png` that cannot be drawn."""
+    command = f"zizer {args.command}"
+    if args.png is not None:
+        extras.require(command, "drawing the balance graph")
+        return args.png
+    line = extras.missing(command, "playing without the balance graph: drawing it")
+    if line is not None:
+        print(line, file=sys.stderr)
+        return None
+    return DEFAULT_PNG
+
+
+def session_arguments(*argv: str) -> argparse.Namespace:
+    """The parsed options of `zizer session` (the defaults, changed by `argv`)."""
+    parser = argparse.ArgumentParser(prog="zizer")
+    register(parser.add_subparsers(dest="command"))
+    return parser.parse_args(["session", *argv])
+
+
+def graph_path(args: argparse.Namespace) -> pathlib.Path | None:
+    """Where the session's graph goes: `--png`, else DEFAULT_PNG; None (with a line on
+    stderr) when matplotlib is missing and no `--png` was given. Raises extras.MissingExtra
+    for a `--png` that cannot be drawn."""
+    command = f"zizer {args.command}"
+    if args.png is not None:
+        extras.require(command, "drawing the balance graph")
+        return args.png
+    line = extras.missing(command, "playing without the balance graph: drawing it")
+    if line is not None:
+        print(line, file=sys.stderr)
+        return None
+    return DEFAULT_PNG
 
 
 def run_session(args: argparse.Namespace) -> int:
     try:
-        play_session(args)
+        play_session(args, graph_path(args))
     except options.SettingsError as error:
         print(f"zizer {args.command}: {error}", file=sys.stderr)
         return 1
