@@ -202,8 +202,9 @@ def graph_path(args: argparse.Namespace) -> pathlib.Path | None:
 
 
 def run_session(args: argparse.Namespace) -> int:
+    png = graph_path(args)
     try:
-        play_session(args, graph_path(args))
+        play_session(args, png)
     except options.SettingsError as error:
         print(f"zizer {args.command}: {error}", file=sys.stderr)
         return 1

@@ -43,8 +43,12 @@ COMMANDS = {
     "estimate-plot": Command(["estimate", "--exact", "--sizing", "--plot", "{tmp}/p.png"],
                              "Plot written to", "{tmp}/p.png",
                              1, "zizer estimate: drawing the --plot file " + NEEDS),
-    "install": Command(["install", "{host}"], "", None, 0, None),  # prints nothing when it installs
-    "uninstall": Command(["uninstall", "{host}"], "Removed Zizer By Ovellio from", None, 0, None),
+    "backtest": Command(["backtest", "--sessions", "200"], "Success: ", None, 0, None),
+    "backtest-plot": Command(["backtest", "--sessions", "200", "--plot", "{tmp}/b.png"],
+                             "Plot written to", "{tmp}/b.png",
+                             1, "zizer backtest: drawing the --plot file " + NEEDS),
+    "install": Command(["install", "{host}"], "index.html installed, scripts.js installed", None, 0, None),
+    "uninstall": Command(["uninstall", "{host}"], "index.html removed, scripts.js removed", None, 0, None),
 }
 
 
