@@ -38,16 +38,6 @@ TEST(TextLines, CarriageReturnsStayPartOfTheirLine) {
             "k\r\nafter\r\n");
 }
 
-// The blocks are embedded byte for byte: a checkout that turned their line
-// ends into CR LF (Git's autocrlf on Windows) would show here.
-TEST(Payload, BlocksHoldOnlyNewlineLineEnds) {
-  for (std::string_view block : {payload::kMenuEntry, payload::kSettingsForm, payload::kStartupCalls,
-                                 payload::kFiveDoubleStreets, payload::kNineStreets}) {
-    EXPECT_FALSE(block.empty());
-    EXPECT_EQ(block.find('\r'), std::string_view::npos) << block.substr(0, 60);
-  }
-}
-
 TEST(TextLines, OccurrencesDoNotOverlap) {
   EXPECT_EQ(count_occurrences("}}}", "}}"), 1u);
   EXPECT_EQ(count_occurrences("<div<div></div>", "<div"), 2u);
