@@ -3,8 +3,8 @@ that every one of them ran and passed: the two builds list the same tests (a
 GoogleTest case by its program and filter, since parameter values shown in
 the names may differ between builds; any other test by its name), and the
 build's JUnit report (ctest --output-junit) has each of them run, none
-failed, none skipped. Prints the counts.
-Usage: same_ctest_tests.py CTEST REFERENCE_BUILD BUILD JUNIT_REPORT"""
+failed, none skipped. Prints the counts, last as "LABEL: N passed, M failed".
+Usage: same_ctest_tests.py LABEL CTEST REFERENCE_BUILD BUILD JUNIT_REPORT"""
 
 import json
 import pathlib
@@ -30,28 +30,29 @@ def listed_tests(ctest, build):
     return tests
 
 
-def not_passed(report):
-    """The names of the tests that the JUnit report shows not run and passed."""
+def passed(report):
+    """The names of the tests that the JUnit report shows run and passed."""
     root = ET.parse(report).getroot()
     return {case.get("name") for case in root.iter("testcase")
-            if case.get("status") != "run" or case.find("failure") is not None
-            or case.find("skipped") is not None}
+            if case.get("status") == "run" and case.find("failure") is None
+            and case.find("skipped") is None}
 
 
-def main(ctest, reference_build, build, report):
+def main(label, ctest, reference_build, build, report):
     reference = listed_tests(ctest, reference_build)
     tests = listed_tests(ctest, build)
     missing = sorted(reference.keys() - tests.keys())
     extra = sorted(tests.keys() - reference.keys())
-    unpassed = sorted(not_passed(report))
+    unpassed = sorted(set(tests.values()) - passed(report))
     for identity in missing:
         print(f"not in {build}: {reference[identity]}")
     for identity in extra:
         print(f"only in {build}: {tests[identity]}")
     for name in unpassed:
         print(f"did not pass in {build}: {name}")
-    print(f"{build}: {len(tests)} tests, {len(tests) - len(unpassed)} passed; "
-          f"{reference_build}: {len(reference)} tests")
+    print(f"{build}: {len(tests)} tests; {reference_build}: {len(reference)} tests, "
+          f"{len(missing)} of them missing, {len(extra)} others")
+    print(f"{label}: {len(tests) - len(unpassed)} passed, {len(unpassed)} failed")
     return 1 if missing or extra or unpassed or not tests else 0
 
 

@@ -7,8 +7,7 @@
 # scripts/setup.sh on a fresh machine, Debian's cross compiler, Wine and
 # GoogleTest sources (scripts/debian-packages-windows.txt), GoogleTest built
 # for Windows and a Wine prefix, both under build/windows. Idempotent; later
-# runs rebuild only what changed. Extra arguments go to ctest.
-# Usage: scripts/test_windows.sh [ctest args]
+# runs rebuild only what changed. Usage: scripts/test_windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -x .venv/bin/python ]] || scripts/setup.sh
@@ -45,5 +44,6 @@ scripts/build_cpp_tests.sh "$out/cpp-tests" -DCMAKE_TOOLCHAIN_FILE="$toolchain" 
   -DGTest_DIR="$out/googletest-install/lib/cmake/GTest" -DEigen3_DIR=/usr/share/eigen3/cmake \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"
 .venv/bin/ctest --test-dir "$out/cpp-tests" --output-on-failure -j "$(nproc)" \
-  --output-junit "$out/ctest.xml" "$@"
-.venv/bin/python scripts/same_ctest_tests.py .venv/bin/ctest build/cpp-tests "$out/cpp-tests" "$out/ctest.xml"
+  --output-junit "$out/ctest.xml"
+.venv/bin/python scripts/same_ctest_tests.py windows .venv/bin/ctest build/cpp-tests build/windows/cpp-tests \
+  "$out/ctest.xml"
