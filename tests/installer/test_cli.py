@@ -5,7 +5,7 @@ import re
 
 import pytest
 
-from host_files import snapshot
+from host_files import snapshot, written
 from zizer_cli.__main__ import main
 
 
@@ -28,7 +28,7 @@ def test_install_then_uninstall_gives_back_the_original_files(host_folder, capfd
     assert main(["uninstall", str(host_folder)]) == 0
     assert capfd.readouterr().out.splitlines() == [
         f"Removed Zizer By Ovellio from '{host_folder / name}'." for name in ("index.html", "scripts.js")]
-    assert snapshot(host_folder) == original
+    assert snapshot(host_folder) == {name: written(data) for name, data in original.items()}
 
 
 def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd):
@@ -41,12 +41,12 @@ def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd
 
 @pytest.mark.parametrize(("command", "message"), [
     ("install", "zizer install: no such folder: '{folder}'"),
-    ("uninstall", "zizer uninstall: [Errno 2] No such file or directory: '{folder}/index.html'"),
+    ("uninstall", "zizer uninstall: [Errno 2] No such file or directory: {page!r}"),
 ])
 def test_a_folder_without_the_page_fails_cleanly(tmp_path, capfd, command, message):
     folder = tmp_path / "missing"
     assert main([command, str(folder)]) == 1
-    assert capfd.readouterr().err == message.format(folder=folder) + "\n"
+    assert capfd.readouterr().err == message.format(folder=folder, page=str(folder / "index.html")) + "\n"
     assert not folder.exists()
 
 
