@@ -6,10 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-.venv/bin/cmake -S . -B build/cpp-tests -G Ninja -DCMAKE_MAKE_PROGRAM="$PWD/.venv/bin/ninja" -DZIZER_BUILD_MODULES=OFF -DZIZER_BUILD_TESTS=ON \
-  -DPython_EXECUTABLE="$PWD/.venv/bin/python" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-.venv/bin/cmake --build build/cpp-tests
+scripts/build_cpp_tests.sh build/cpp-tests
 .venv/bin/ctest --test-dir build/cpp-tests --output-on-failure
 
 .venv/bin/python -m pytest "$@"

@@ -113,7 +113,7 @@ nb::object from_money(Money amount) {
 int to_wheel_number(nb::handle value, const char* source) {
   if (PyLong_CheckExact(value.ptr())) {
     int overflow = 0;
-    long number = PyLong_AsLongAndOverflow(value.ptr(), &overflow);
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
     if (overflow == 0 && number >= 0 && number <= 36) return int(number);
   } else {
     for (int number = 0; number <= 36; ++number)

@@ -110,7 +110,7 @@ class HostWheel {
     last_ = nb::steal(result);
     if (!PyLong_CheckExact(result)) return sim::kAskWheel;
     int overflow = 0;
-    long number = PyLong_AsLongAndOverflow(result, &overflow);
+    const long long number = PyLong_AsLongLongAndOverflow(result, &overflow);
     return overflow == 0 && number >= 0 && number <= 36 ? int(number) : sim::kNoNumber;
   }
 

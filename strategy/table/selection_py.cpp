@@ -38,7 +38,7 @@ std::int64_t slut_counter(nb::handle spin) {
                              nb::int_(6));
   PyObject* open = PyObject_GetItem(six.ptr(), offset.ptr());
   if (!open) raise_pending();
-  const long open_street = PyLong_AsLong(open);
+  const long long open_street = PyLong_AsLongLong(open);
   Py_DECREF(open);
   return (open_street + 1) / 2;
 }

@@ -35,6 +35,8 @@ TEST(SuccessProbability, ScalesWithTheUnit) {
   const double whole = success_probability({100, 10'000, 50'000});
   EXPECT_DOUBLE_EQ(success_probability({7, 700, 3'500}), whole);
   EXPECT_DOUBLE_EQ(success_probability({2'500, 250'000, 1'250'000}), whole);
+  // A unit of 30 million: every amount in cents is beyond 32 bits.
+  EXPECT_DOUBLE_EQ(success_probability({3'000'000'000, 300'000'000'000, 1'500'000'000'000}), whole);
   EXPECT_GT(whole, 0.5);
   EXPECT_LT(whole, 0.7);
 }

@@ -23,6 +23,17 @@ TEST(Geometry, StreetsAndDoubleStreetsOfEveryResult) {
   EXPECT_EQ(find_street(-5), -2);  // floor arithmetic outside the wheel
 }
 
+// Results far outside the wheel keep 64-bit arithmetic (a C long has 32 bits
+// on Windows).
+TEST(Geometry, ResultsBeyondThirtyTwoBits) {
+  const std::int64_t two_to_40 = std::int64_t(1) << 40;
+  EXPECT_EQ(find_street(3 * two_to_40 + 1), two_to_40);
+  EXPECT_EQ(find_street(-3 * two_to_40), -two_to_40 - 1);
+  EXPECT_EQ(find_double_streets(3 * two_to_40 + 1),
+            (std::vector<std::int64_t>{two_to_40, two_to_40 + 1}));
+  EXPECT_EQ(power_and_remainder(std::int64_t(1) << 33, 2), std::make_pair(std::int64_t(33), std::int64_t(0)));
+}
+
 TEST(Geometry, PowerAndRemainderStaysWithin64Bits) {
   using Split = std::pair<std::int64_t, std::int64_t>;
   EXPECT_EQ(power_and_remainder(0, 2), Split(0, -1));

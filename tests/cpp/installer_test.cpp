@@ -26,6 +26,20 @@ TEST(TextLines, SplitKeepsNewlinesAndOnlyTheLastMayLackOne) {
   EXPECT_EQ(split_lines("a\r\n"), Lines{"a\r\n"});  // only '\n' ends a line
 }
 
+// Text that reaches the core undecoded keeps its carriage returns inside the
+// lines: anchors still match, removal keeps the lines it keeps as they were.
+TEST(TextLines, CarriageReturnsStayPartOfTheirLine) {
+  const Lines lines = split_lines("x\r\n@\r\nn\r\n");
+  EXPECT_EQ(lines, (Lines{"x\r\n", "@\r\n", "n\r\n"}));
+  ASSERT_EQ(find_anchor_line(lines, "@", kNoInterrupt), 1u);
+  EXPECT_EQ(join(insert_after_line(lines, 1, "B\n", LinesCopied::kNone)), "x\r\n@\rB\nn\r\n");
+  EXPECT_EQ(join(insert_after_line(lines, 1, "B\n", LinesCopied::kOne)), "x\r\n@\r\nn\r\nB\nn\r\n");
+  EXPECT_EQ(remove_blocks("k\r\nm {\r\n}\r\nafter\r\n",
+                          [](std::string_view line) { return contains(line, "m"); }, kScriptBraces,
+                          kNoInterrupt),
+            "k\r\nafter\r\n");
+}
+
 TEST(TextLines, OccurrencesDoNotOverlap) {
   EXPECT_EQ(count_occurrences("}}}", "}}"), 1u);
   EXPECT_EQ(count_occurrences("<div<div></div>", "<div"), 2u);

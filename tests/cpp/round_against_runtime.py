@@ -1,5 +1,7 @@
 """Checks the core's two-decimal rounding against the runtime's round(x, 2),
-bit for bit, on random and tricky doubles. Usage: round_against_runtime.py ORACLE"""
+bit for bit, on random and tricky doubles.
+Usage: round_against_runtime.py [LAUNCHER ...] ORACLE, where a launcher (such as
+wine for a cross-built oracle) starts the oracle program."""
 
 import random
 import struct
@@ -27,9 +29,9 @@ def cases():
         yield rng.randrange(1, 400) * rng.randrange(1, 10**5) / 100
 
 
-def main(oracle):
+def main(command):
     values = [v for c in cases() for v in (c, -c)]
-    out = subprocess.run([oracle], input="".join(f"{v.hex()}\n" for v in values),
+    out = subprocess.run(command, input="".join(f"{v.hex()}\n" for v in values),
                          capture_output=True, text=True, check=True).stdout.split()
     mismatches = [(v, got) for v, got in zip(values, out)
                   if float.fromhex(got).hex() != round(v, 2).hex()]
@@ -41,4 +43,4 @@ def main(oracle):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1:]))

@@ -49,6 +49,9 @@ def ctrl_c_during_placement(zizer, monkeypatch):
     so no Python code of theirs can notice it: only the engine's own loops can."""
     import Rotavex
 
+    if not hasattr(signal, "setitimer"):
+        pytest.skip("a timer signal (POSIX) stands in for Ctrl+C")
+
     def interrupt(signum, frame):
         raise KeyboardInterrupt
 

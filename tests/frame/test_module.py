@@ -2,6 +2,7 @@
 and the late lookup of every binding on the module."""
 
 import datetime
+import os
 import subprocess
 import sys
 import textwrap
@@ -60,7 +61,7 @@ def test_import_binds_the_host_modules_then_the_operations_in_order():
 def test_a_missing_host_module_fails_the_import_with_its_own_error(missing):
     script = textwrap.dedent(f"""
         import sys
-        sys.path.insert(0, {str(zizer_module.Rotavex.__file__.rsplit('/', 1)[0])!r})
+        sys.path.insert(0, {os.path.dirname(zizer_module.Rotavex.__file__)!r})
         class Hide:
             def find_spec(self, name, path=None, target=None):
                 if name == {missing!r}:

@@ -1,5 +1,6 @@
 """Where the installer tests find things, and how they import the installer."""
 
+import os
 import pathlib
 
 from installer_import import INSTALLER, import_installer  # noqa: F401  (used by the tests)
@@ -15,6 +16,12 @@ PAYLOAD_FILES = {
     "code5": "nine_streets.js",
     "earlier_code5": "nine_streets_0.1.0.js",
 }
+
+
+def written(data):
+    """The bytes that the runtime's text files write for `data` (bytes with
+    '\n' line ends): each line end as the platform's ('\r\n' on Windows)."""
+    return data.replace(b"\n", os.linesep.encode())
 
 
 def snapshot(folder):

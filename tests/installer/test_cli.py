@@ -5,7 +5,7 @@ import re
 
 import pytest
 
-from host_files import snapshot
+from host_files import snapshot, written
 from plain_install import A1, install_as_release_0_1_0
 from zizer_cli.__main__ import main
 
@@ -39,7 +39,7 @@ def test_install_then_uninstall_gives_back_the_original_files(host_folder, capfd
     assert snapshot(host_folder) == installed
     assert main(["uninstall", str(host_folder)]) == 0
     assert capfd.readouterr().out.splitlines() == [summary(host_folder, page="removed", scripts="removed")]
-    assert snapshot(host_folder) == original
+    assert snapshot(host_folder) == {name: written(data) for name, data in original.items()}
 
 
 def test_a_page_of_release_0_1_0_is_updated_by_install_and_taken_out_by_uninstall(installer, host_folder, capfd):
@@ -48,7 +48,7 @@ def test_a_page_of_release_0_1_0_is_updated_by_install_and_taken_out_by_uninstal
     earlier = snapshot(host_folder)
     assert main(["uninstall", str(host_folder)]) == 0
     assert capfd.readouterr().out.splitlines() == [summary(host_folder, page="removed", scripts="removed")]
-    assert snapshot(host_folder) == original
+    assert snapshot(host_folder) == {name: written(data) for name, data in original.items()}
 
     for name, data in earlier.items():
         (host_folder / name).write_bytes(data)
@@ -58,7 +58,7 @@ def test_a_page_of_release_0_1_0_is_updated_by_install_and_taken_out_by_uninstal
     scripts = (host_folder / "scripts.js").read_text()
     assert scripts.count(installer.code5) == 1 and installer.earlier_code5 not in scripts
     assert main(["uninstall", str(host_folder)]) == 0
-    assert snapshot(host_folder) == original
+    assert snapshot(host_folder) == {name: written(data) for name, data in original.items()}
 
 
 def test_an_install_that_misses_an_anchor_reports_it_and_no_success(installer, host_folder, capfd):
@@ -78,12 +78,12 @@ def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd
 
 @pytest.mark.parametrize(("command", "message"), [
     ("install", "zizer install: no such folder: '{folder}'"),
-    ("uninstall", "zizer uninstall: [Errno 2] No such file or directory: '{folder}/index.html'"),
+    ("uninstall", "zizer uninstall: [Errno 2] No such file or directory: {page!r}"),
 ])
 def test_a_folder_without_the_page_fails_cleanly(tmp_path, capfd, command, message):
     folder = tmp_path / "missing"
     assert main([command, str(folder)]) == 1
-    assert capfd.readouterr().err == message.format(folder=folder) + "\n"
+    assert capfd.readouterr().err == message.format(folder=folder, page=str(folder / "index.html")) + "\n"
     assert not folder.exists()
 
 

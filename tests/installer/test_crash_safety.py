@@ -4,7 +4,6 @@ was or completely installed, and the next run completes it."""
 import os
 import random
 import re
-import signal
 import subprocess
 import sys
 import time
@@ -120,6 +119,6 @@ def test_killed_at_random_moments(outcomes):
         folder = outcomes.fresh(f"kill{run}")
         child = start_child(folder, delay)
         time.sleep(chooser.uniform(0, length))
-        child.send_signal(signal.SIGKILL)
+        child.kill()  # SIGKILL; on Windows, TerminateProcess
         child.communicate()
         outcomes.check(folder)

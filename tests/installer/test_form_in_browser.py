@@ -1,7 +1,10 @@
 """The installed form in headless Chromium: what shows, what is required,
-the "+" buttons, the street menus, and the settings file a save gives."""
+the "+" buttons, the street menus, and the settings file a save gives. The
+browser is Debian's Chromium, or the Chromium-based browser (such as Chrome)
+whose program the environment variable ZIZER_BROWSER names."""
 
 import json
+import os
 import pathlib
 import shutil
 
@@ -10,13 +13,13 @@ from playwright.sync_api import sync_playwright
 
 from host_files import HOSTPAGE, import_installer
 
-CHROMIUM = pathlib.Path("/usr/bin/chromium")
+CHROMIUM = pathlib.Path(os.environ.get("ZIZER_BROWSER", "/usr/bin/chromium"))
 STRATEGY = "#option_menu_strategy"
 ZIZER = "Zizer By Ovellio"
 
 pytestmark = [
     pytest.mark.browser,
-    pytest.mark.skipif(not CHROMIUM.exists(), reason="Debian's chromium is not installed"),
+    pytest.mark.skipif(not CHROMIUM.exists(), reason=f"no browser at {CHROMIUM} (set ZIZER_BROWSER)"),
 ]
 
 CONTAINERS = [

@@ -10,6 +10,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import plain_algorithms
+from host_files import written
 
 OPERATIONS = list(plain_algorithms.COPIED)
 BLOCK = "\ntoggleFiveDSOVOptions();\ntoggleNineSOVOptions();\n"
@@ -55,7 +56,7 @@ def test_insertion_places_the_block(installer, tmp_path, capsys, operation, cont
     path = tmp_path / "page.txt"
     path.write_bytes(content.encode())
     assert getattr(installer, operation)(str(path), code, anchor) is None
-    assert path.read_bytes() == expected.encode()
+    assert path.read_bytes() == written(expected.encode())
     assert capsys.readouterr().out == ""
 
 

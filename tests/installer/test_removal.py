@@ -8,6 +8,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import plain_algorithms
+from host_files import written
 
 HTML = "delete_blocks_from_html_file"
 JS = "delete_blocks_from_js_file"
@@ -67,7 +68,7 @@ def test_removal_drops_the_blocks(installer, tmp_path, capsys, operation, conten
     path = tmp_path / "page.txt"
     path.write_bytes(content.encode())
     assert getattr(installer, operation)(str(path), markers) is None
-    assert path.read_bytes() == expected.encode()
+    assert path.read_bytes() == written(expected.encode())
     assert capsys.readouterr().out == ""
 
 

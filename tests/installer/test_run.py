@@ -1,5 +1,6 @@
 """The installation that importing the module performs."""
 
+import importlib.machinery
 import importlib.util
 import os
 import shutil
@@ -108,7 +109,7 @@ def test_a_host_installed_by_release_0_1_0_gets_the_nine_street_block_in_place_o
 def test_missing_page_fails_both_of_its_steps_and_the_scripts_still_install(installer, host_folder, install, tmp_path):
     expected = installed_copy(installer, host_folder, tmp_path)
     (host_folder / "index.html").unlink()
-    message = f"An error occurred: [Errno 2] No such file or directory: '{host_folder / 'index.html'}'"
+    message = f"An error occurred: [Errno 2] No such file or directory: {str(host_folder / 'index.html')!r}"
     assert install(host_folder) == [message, message]
     assert snapshot(host_folder) == {"scripts.js": expected["scripts.js"]}
 
@@ -134,6 +135,7 @@ def test_scripts_anchor_with_too_few_lines_after_it_fails_only_its_steps(install
     assert scripts.read_text() == shortened.replace(A3 + "\n", A3 + installer.code3, 1)
 
 
+@pytest.mark.skipif(os.name != "posix", reason="POSIX permission bits and symbolic links")
 def test_permission_bits_and_symbolic_links_are_kept(host_folder, install, tmp_path):
     elsewhere = tmp_path / "elsewhere"
     elsewhere.mkdir()
@@ -166,4 +168,5 @@ def test_without_an_unpacking_folder_the_module_installs_beside_its_own_file(ins
                           env={key: value for key, value in os.environ.items() if key != "PYTHONPATH"})
     assert done.returncode == 0, done.stderr
     assert done.stdout.splitlines() == [str(host_folder), "[]"]
-    assert {name: data for name, data in snapshot(host_folder).items() if not name.endswith(".so")} == expected
+    module_file = tuple(importlib.machinery.EXTENSION_SUFFIXES)
+    assert {name: data for name, data in snapshot(host_folder).items() if not name.endswith(module_file)} == expected

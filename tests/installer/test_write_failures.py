@@ -128,5 +128,5 @@ def test_read_only_file_is_reported_with_the_runtime_message(installer, host_fol
     monkeypatch.setattr(builtins, "open", refusing_open)
     installer.add_code_after_line(path, "\nx\n", "Lantern Sweep")
     monkeypatch.undo()
-    assert capsys.readouterr().out == f"An error occurred: [Errno 13] Permission denied: '{path}'\n"
+    assert capsys.readouterr().out == f"An error occurred: [Errno 13] Permission denied: {path!r}\n"
     assert snapshot(host_folder) == before

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds the C++ unit tests in BUILD_DIR: every core library
+# and its GoogleTest suites, without the Python modules, with the CMake and
+# Ninja of .venv. Extra arguments go to CMake's configure step (a toolchain
+# file, for instance). Usage: scripts/build_cpp_tests.sh BUILD_DIR [CMAKE_ARG ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$1"
+shift
+.venv/bin/cmake -S . -B "$build" -G Ninja -DCMAKE_MAKE_PROGRAM="$PWD/.venv/bin/ninja" \
+  -DZIZER_BUILD_MODULES=OFF -DZIZER_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
+  -DPython_EXECUTABLE="$PWD/.venv/bin/python" "$@" >/dev/null
+.venv/bin/cmake --build "$build"
