@@ -1,5 +1,6 @@
-"""Checks the core's two-decimal rounding against the runtime's round(x, 2),
-bit for bit, on random and tricky doubles.
+"""Checks the core's decimal rounding against the runtime's round(x, n), bit for
+bit, on random and tricky doubles: every value to two decimals (the money rule),
+and a part of them to 0, 1 and 3 (the recovery's target is rounded to one).
 Usage: round_against_runtime.py [LAUNCHER ...] ORACLE, where a launcher (such as
 wine for a cross-built oracle) starts the oracle program."""
 
@@ -29,16 +30,21 @@ def cases():
         yield rng.randrange(1, 400) * rng.randrange(1, 10**5) / 100
 
 
+OTHER_PLACES = {0: 16, 1: 4, 3: 16}  # places: every k-th value is rounded to them too
+
+
 def main(command):
     values = [v for c in cases() for v in (c, -c)]
-    out = subprocess.run(command, input="".join(f"{v.hex()}\n" for v in values),
+    pairs = [(v, 2) for v in values] + [(v, n) for n, step in OTHER_PLACES.items()
+                                        for v in values[::step]]
+    out = subprocess.run(command, input="".join(f"{v.hex()} {n}\n" for v, n in pairs),
                          capture_output=True, text=True, check=True).stdout.split()
-    mismatches = [(v, got) for v, got in zip(values, out)
-                  if float.fromhex(got).hex() != round(v, 2).hex()]
-    assert len(out) == len(values), "the oracle stopped early"
-    for v, got in mismatches[:10]:
-        print(f"round({v!r}, 2): runtime {round(v, 2)!r}, core {float.fromhex(got)!r}")
-    print(f"{len(values)} values, {len(mismatches)} mismatches")
+    assert len(out) == len(pairs), "the oracle stopped early"
+    mismatches = [(v, n, got) for (v, n), got in zip(pairs, out)
+                  if float.fromhex(got).hex() != round(v, n).hex()]
+    for v, n, got in mismatches[:10]:
+        print(f"round({v!r}, {n}): runtime {round(v, n)!r}, core {float.fromhex(got)!r}")
+    print(f"{len(pairs)} values, {len(mismatches)} mismatches")
     return 1 if mismatches else 0
 
 

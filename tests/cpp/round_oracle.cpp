@@ -1,6 +1,7 @@
-// Reads doubles as hexadecimal floats, one per line, and prints each rounded to
-// two decimals by the core's rounding, in the same notation. The Python driver
-// round_against_runtime.py compares the lines with the runtime's round(x, 2).
+// Reads lines of a double as a hexadecimal float and a number of decimals, and
+// prints the double rounded to that many decimals by the core's rounding, in the
+// same notation. The Python driver round_against_runtime.py compares the lines
+// with the runtime's round(x, n).
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,8 +10,10 @@
 int main() {
   char line[128];
   while (std::fgets(line, sizeof line, stdin)) {
-    const double x = std::strtod(line, nullptr);
-    std::printf("%a\n", zizer::round_decimals(x, 2));
+    char* end = nullptr;
+    const double x = std::strtod(line, &end);
+    const int ndigits = int(std::strtol(end, nullptr, 10));
+    std::printf("%a\n", zizer::round_decimals(x, ndigits));
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The session's typed core: recovery sizing and the wheel-section shift.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 #include "strategy/session/driver.hpp"
@@ -24,6 +25,13 @@ struct RecoveryCase {
   bool target_is_integer;
   double unit;
 };
+
+// Printed field by field, so that the test names do not carry the padding bytes.
+void PrintTo(const RecoveryCase& c, std::ostream* out) {
+  *out << "step " << c.step << ", unit " << c.base_unit.value() << ", smallest chip "
+       << c.smallest_chip.value() << ", hits " << c.hits_5DS << "/" << c.hits_9s
+       << (c.zero_french ? ", after a La Partage zero" : "");
+}
 
 class RecoverySizing : public testing::TestWithParam<RecoveryCase> {};
 
@@ -80,6 +88,10 @@ struct ShiftCase {
   std::size_t shared;
   int centre;
 };
+
+void PrintTo(const ShiftCase& c, std::ostream* out) {
+  *out << c.first << " and " << c.second << " sharing " << c.shared;
+}
 
 class SectionShift : public testing::TestWithParam<ShiftCase> {};
 

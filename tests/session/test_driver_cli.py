@@ -50,7 +50,7 @@ def test_the_default_run_plays_a_session_then_estimates_for_its_money(capsys, tm
     monkeypatch.chdir(tmp_path)
     assert main([]) == 0
     out = capsys.readouterr().out
-    session, estimate = out.split("\n\n")
+    session, estimate, report = out.split("\n\n")
     lines = session.splitlines()
     assert lines[0] == ("Zizer By Ovellio at BCGame (Immersive Roulette), seed 20240601: "
                         "base unit 1, balance 1000, goal 100, loss limit 500")
@@ -59,6 +59,8 @@ def test_the_default_run_plays_a_session_then_estimates_for_its_money(capsys, tm
     assert estimate.startswith("Zizer By Ovellio on BCGame, Immersive Roulette (USD): balance "
                                "1000, goal 100, max loss 500, wheel seed 20240601")
     assert "Base unit 1: " in estimate and "Optimal base unit " in estimate
+    assert report.startswith("Zizer By Ovellio as played at BCGame, Immersive Roulette (USD): "
+                             "base unit 1, balance 1000, goal 100, max loss 500")
     assert not list(tmp_path.iterdir())  # the graph goes to the temporary folder
 
 
@@ -76,4 +78,7 @@ def test_the_demo_estimates_for_the_sessions_own_settings(capsys, tmp_path, monk
     out = capsys.readouterr().out
     assert "seed 5: base unit 0.5, balance 250.5, goal 20, loss limit 80" in out
     assert "wheel seed 5" in out
-    assert asked == [(0.5, 250.5, 20, 80), ("Coral", "French Roulette Gold", "USD", 250.5, 20, 80)]
+    # the estimate, its search, then the backtest's fixed model for the same money
+    assert asked == [(0.5, 250.5, 20, 80), ("Coral", "French Roulette Gold", "USD", 250.5, 20, 80),
+                     (0.5, 250.5, 20, 80)]
+    assert "Zizer By Ovellio as played at Coral, French Roulette Gold (USD): base unit 0.5" in out
