@@ -70,8 +70,11 @@ class Backtest {
   std::vector<SessionRow> rows_;
   std::vector<std::vector<casino::Settlement>> traces_;
   RunTotals totals_;
-  std::atomic<std::size_t> next_{0}, played_{0};
-  std::atomic<bool> stop_{false};
+  // Each on a cache line of its own: every thread reads the stop flag at every
+  // step and moves the counters after every session.
+  alignas(64) std::atomic<std::size_t> next_{0};
+  alignas(64) std::atomic<std::size_t> played_{0};
+  alignas(64) std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable finished_;
