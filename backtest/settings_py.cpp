@@ -24,6 +24,13 @@ std::string describe(const nb::python_error& error) {
          nb::cast<std::string>(nb::str(error.value()));
 }
 
+// The error a conversion raised, kept; anything but an ordinary error (Ctrl+C)
+// goes on up.
+std::string kept(nb::python_error& error) {
+  if (!error.matches(PyExc_Exception)) throw;
+  return describe(error);
+}
+
 // The value `convert()` gives, or the error it raised.
 template <typename T, typename Convert>
 bt::Converted<T> converted(Convert&& convert) {
@@ -31,7 +38,7 @@ bt::Converted<T> converted(Convert&& convert) {
   try {
     result.value = convert();
   } catch (nb::python_error& error) {
-    result.error = describe(error);
+    result.error = kept(error);
   }
   return result;
 }
@@ -58,7 +65,7 @@ bt::FiveDoubleStreetsSetup five_double_streets(nb::handle data) {
     setup.options.repeat_after_partial_win = equals(settings.option, nb::str(kGP));
     setup.options.repeat_after_loss = !equals(settings.option, nb::str(kSlut));
   } catch (nb::python_error& error) {
-    setup.start_error = describe(error);
+    setup.start_error = kept(error);
   }
   return setup;
 }
@@ -76,7 +83,7 @@ bt::NineStreetsSetup nine_streets(nb::handle data) {
     setup.conservative = equals(settings.mode, nb::str("Conservative"));
     setup.multipliers = settings.multipliers;
   } catch (nb::python_error& error) {
-    setup.start_error = describe(error);
+    setup.start_error = kept(error);
   }
   return setup;
 }

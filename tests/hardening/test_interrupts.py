@@ -174,3 +174,15 @@ def test_ctrl_c_stops_a_backtest_on_every_thread():
     # the workers are gone: the next backtest plays as usual
     assert native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
                            sessions=10, threads=4)["sessions"] == 10
+
+
+def test_ctrl_c_while_a_backtest_reads_its_settings_reaches_the_caller():
+    from zizer_cli import native
+
+    class Interrupting(dict):
+        def get(self, key, default=None):
+            raise KeyboardInterrupt
+
+    with pytest.raises(KeyboardInterrupt):
+        native.backtest(Interrupting(FORM), "BCGame", "Immersive Roulette", "USD", 1, 1000, 100,
+                        500, sessions=10)
