@@ -46,16 +46,20 @@ FORM = {
 }
 
 
+def _read(text: str, convert, what: str):
+    try:
+        return convert(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not {what}: {text!r}") from None
+
+
 def amount(text: str) -> int | float:
     """An amount as typed: a whole number stays an int, as a host passes it."""
     try:
         return int(text)
     except ValueError:
         pass
-    try:
-        value = float(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not a number: {text!r}") from None
+    value = _read(text, float, "a number")
     if not math.isfinite(value):
         raise argparse.ArgumentTypeError(f"not a finite amount: {text!r}")
     return value
@@ -63,10 +67,7 @@ def amount(text: str) -> int | float:
 
 def rate(text: str) -> float:
     """A probability 0 to 1."""
-    try:
-        value = float(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not a number: {text!r}") from None
+    value = _read(text, float, "a number")
     if not 0 <= value <= 1:
         raise argparse.ArgumentTypeError(f"a rate is 0 to 1, got {text!r}")
     return value
@@ -74,10 +75,7 @@ def rate(text: str) -> float:
 
 def seed(text: str) -> int:
     """A table seed 0 to 2**64 - 1."""
-    try:
-        value = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not a whole number: {text!r}") from None
+    value = _read(text, int, "a whole number")
     if not 0 <= value < 2**64:
         raise argparse.ArgumentTypeError(f"a seed is 0 to 2**64 - 1, got {text!r}")
     return value

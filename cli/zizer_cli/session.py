@@ -186,21 +186,6 @@ def session_arguments(*argv: str) -> argparse.Namespace:
     return parser.parse_args(["session", *argv])
 
 
-def graph_path(args: argparse.Namespace) -> pathlib.Path | None:
-    """Where the session's graph goes: `--png`, else DEFAULT_PNG; None (with a line on
-    stderr) when matplotlib is missing and no `--png` was given. Raises extras.MissingExtra
-    for a `--png` that cannot be drawn."""
-    command = f"zizer {args.command}"
-    if args.png is not None:
-        extras.require(command, "drawing the balance graph")
-        return args.png
-    line = extras.missing(command, "playing without the balance graph: drawing it")
-    if line is not None:
-        print(line, file=sys.stderr)
-        return None
-    return DEFAULT_PNG
-
-
 def run_session(args: argparse.Namespace) -> int:
     png = graph_path(args)
     try:
