@@ -1,5 +1,7 @@
 """Round timing, the result history, scripted and seeded results, table answers."""
 
+import random
+
 import pytest
 
 import Rotavex
@@ -77,3 +79,36 @@ def test_scripted_false_answers_skip_turns_without_moving_the_round(host):
 def test_is_light_answers_true_the_configured_number_of_times(host):
     host.reset(light_rounds=2)
     assert [Rotavex.is_light(CASINO, TABLE) for _ in range(4)] == [True, True, False, False]
+
+
+def test_the_tables_results_are_the_runtimes_draws_for_every_seed_width(host):
+    rng = random.Random(64)
+    seeds = [0, 1, 2**32 - 1, 2**32, 2**63, 2**64 - 1] + [rng.randrange(2**k) for k in (8, 33, 64)
+                                                         for _ in range(30)]
+    for seed in seeds:
+        host.reset(seed=seed)
+        for _ in range(60):
+            Rotavex.bet_time_closed(CASINO, TABLE)
+        draws = random.Random(seed)
+        shown = [draws.randrange(37) for _ in range(13)]
+        assert host.history[60:] == shown
+        assert [s.result for s in host.settled] == [draws.randrange(37) for _ in range(60)]
+
+
+def test_the_host_timing_draws_from_a_generator_of_the_tables_own(host):
+    # missed windows only: every betting turn draws random.Random(seed + tag * 2**64).random()
+    for seed in (0, 7, 2**64 - 1):
+        host.reset(seed=seed, miss_rate=0.5)
+        timing = random.Random(seed + (0x74696D65 << 64))
+        for _ in range(50):
+            missed = timing.random() < 0.5
+            assert Rotavex.can_I_bet(CASINO, TABLE) is not missed
+            assert Rotavex.bet_time_closed(CASINO, TABLE) and Rotavex.can_I_bet(CASINO, TABLE)
+    host.reset(seed=3, miss_rate=0.0, late_rate=0.0)
+    assert all(Rotavex.can_I_bet(CASINO, TABLE) for _ in range(5))
+
+
+@pytest.mark.parametrize("seed", [-1, 2**64, 1.5])
+def test_a_seed_outside_the_tables_range_is_refused(host, seed):
+    with pytest.raises((ValueError, TypeError)):
+        host.reset(seed=seed)
