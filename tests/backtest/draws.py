@@ -3,8 +3,6 @@ setup, mode and progression shape, now and then a value the engines refuse), mon
 settings whose every stake the table's chips can make, the table, the chip placement
 answer and the host's timing."""
 
-import json
-
 from Rotavex import CASINO_TABLES
 
 LABELS = [f"Street #{k}" for k in range(1, 13)]
@@ -79,7 +77,3 @@ def play(rng):
                 goal=units(10, 150), max_loss=units(60, 600), placement=rng.choice(["old-way", "plan"]),
                 miss_rate=rng.choice(RATES), late_rate=rng.choice(RATES),
                 la_partage=[table] if rng.random() < 0.3 else None)
-
-
-def settings_text(settings):
-    return json.dumps(settings)
