@@ -23,6 +23,11 @@ if [[ ! -x .venv/bin/python ]]; then
 fi
 .venv/bin/python -m pip install -q --upgrade pip
 .venv/bin/python -m pip install -q -r requirements-test.txt
-# The pack with the command line's own extra (matplotlib for its PNG files).
-PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 .venv/bin/python -m pip install -q ".[cli]"
+# The pack's build requirements (pyproject.toml's build-system) in .venv, and the
+# pack built with them, with the command line's own extra (matplotlib for its PNG
+# files). Built in .venv rather than in pip's isolated environment, whose folder
+# is new every time, so that a rebuild recompiles only what changed.
+.venv/bin/python -m pip install -q $(.venv/bin/python -c \
+  'import tomllib; print(*tomllib.load(open("pyproject.toml", "rb"))["build-system"]["requires"])')
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 .venv/bin/python -m pip install -q --no-build-isolation ".[cli]"
 echo "setup: $(.venv/bin/python --version) ready in .venv"

@@ -1,7 +1,8 @@
 """Every `zizer` command from a clean install: the pack alone, as a host installs it
 (each command runs, or stops with one line naming the extra), and with the command
 line's extra "cli" (each command runs). Both install the wheel of this tree into a
-fresh virtual environment."""
+fresh virtual environment, made once for the whole test run (the commands run in
+parallel, each in a folder of its own)."""
 
 import os
 import pathlib
@@ -18,7 +19,7 @@ from zizer_cli.install import HOSTPAGE_DIR
 
 pytestmark = pytest.mark.build
 
-PIP_TIMEOUT = 900  # seconds; a build reuses the tree's build folder
+PIP_TIMEOUT = 900  # seconds; the wheel reuses the tree's build folder
 NEEDS = 'needs matplotlib: pip install "zizer-by-ovellio[cli]"'
 SKIPPED_GRAPH = "playing without the balance graph: drawing it " + NEEDS
 
@@ -52,12 +53,29 @@ COMMANDS = {
 }
 
 
-@pytest.fixture(scope="module")
-def wheel(tmp_path_factory):
-    out = tmp_path_factory.mktemp("wheel")
-    pip(sys.executable, "wheel", "--no-deps", "--wheel-dir", out, REPO)
-    (built,) = out.glob("*.whl")
+def build_wheel(folder: pathlib.Path) -> pathlib.Path:
+    """The wheel of this tree, built with the build tools of the running environment
+    (scripts/setup.sh installs them) so that it reuses the tree's build folder."""
+    pip(sys.executable, "wheel", "--no-deps", "--no-build-isolation", "--wheel-dir", folder, REPO)
+    (built,) = folder.glob("*.whl")
     return built
+
+
+@pytest.fixture(scope="session")
+def wheel(run_once):
+    return run_once("wheel", build_wheel)
+
+
+@pytest.fixture(scope="session")
+def pack_alone(run_once, wheel):
+    """A fresh virtual environment with the pack as a host installs it; its bin folder."""
+    return run_once("pack-alone", lambda folder: fresh_venv(folder, str(wheel)))
+
+
+@pytest.fixture(scope="session")
+def pack_with_the_extra(run_once, wheel):
+    """A fresh virtual environment with the pack and the command line's extra."""
+    return run_once("pack-with-the-extra", lambda folder: fresh_venv(folder, f"{wheel}[cli]"))
 
 
 def pip(python, *args):
@@ -75,45 +93,49 @@ def fresh_venv(folder: pathlib.Path, requirement: str) -> pathlib.Path:
     return bin_dir
 
 
-def run_commands(bin_dir: pathlib.Path, tmp: pathlib.Path):
-    """Runs every command in a scratch folder of its own, with no PYTHONPATH or virtual
-    environment of this test run and that folder as the temporary folder (where the
-    session's default graph goes); yields (command, its PNG path or None, result)."""
-    for name, command in COMMANDS.items():
-        folder = tmp / name
-        shutil.copytree(HOSTPAGE_DIR, folder / "host")
-        env = {"PATH": os.defpath, "HOME": str(folder), "TMPDIR": str(folder), "LANG": "C.UTF-8"}
+def run_command(bin_dir: pathlib.Path, name: str, folder: pathlib.Path):
+    """Runs the command `name` in `folder`, with no PYTHONPATH or virtual environment of
+    this test run and that folder as the temporary folder (where the session's default
+    graph goes); returns its PNG path or None, and its result."""
+    command = COMMANDS[name]
+    shutil.copytree(HOSTPAGE_DIR, folder / "host")
+    env = {"PATH": os.defpath, "HOME": str(folder), "TMPDIR": str(folder), "LANG": "C.UTF-8"}
 
-        def zizer(*args):
-            return subprocess.run([str(bin_dir / "zizer"), *args], env=env, cwd=folder,
-                                  capture_output=True, text=True, timeout=300, check=False)
+    def zizer(*args):
+        return subprocess.run([str(bin_dir / "zizer"), *args], env=env, cwd=folder,
+                              capture_output=True, text=True, timeout=300, check=False)
 
-        if name == "uninstall":
-            assert zizer("install", str(folder / "host")).returncode == 0
-        result = zizer(*(a.format(tmp=folder, host=folder / "host") for a in command.args))
-        yield command, command.png and pathlib.Path(command.png.format(tmp=folder)), result
+    if name == "uninstall":
+        assert zizer("install", str(folder / "host")).returncode == 0
+    result = zizer(*(a.format(tmp=folder, host=folder / "host") for a in command.args))
+    return command.png and pathlib.Path(command.png.format(tmp=folder)), result
 
 
-def test_without_the_extra_every_command_runs_or_names_the_extra_in_one_line(wheel, tmp_path):
+@pytest.mark.parametrize("name", COMMANDS)
+def test_without_the_extra_the_command_runs_or_names_the_extra_in_one_line(pack_alone, tmp_path, name):
+    command = COMMANDS[name]
+    png, result = run_command(pack_alone, name, tmp_path)
+    expected_err = "" if command.line is None else command.line + "\n"
+    assert (result.returncode, result.stderr) == (command.status, expected_err)
+    if command.status:
+        assert result.stdout == ""
+    else:
+        assert command.shows in result.stdout and "Balance graph:" not in result.stdout
+    assert png is None or not png.exists()
+
+
+def test_the_lines_command_installs_the_extra_into_the_packs_environment(wheel, tmp_path):
     bin_dir = fresh_venv(tmp_path / "venv", str(wheel))
-    for command, png, result in run_commands(bin_dir, tmp_path):
-        expected_err = "" if command.line is None else command.line + "\n"
-        assert (result.returncode, result.stderr) == (command.status, expected_err), command
-        if command.status:
-            assert result.stdout == "", command
-        else:
-            assert command.shows in result.stdout and "Balance graph:" not in result.stdout, command
-        assert png is None or not png.exists(), command
-    # The line's own command installs the extra into this environment.
     pip_line = shlex.split(NEEDS.split(": ", 1)[1])
     assert pip_line[:2] == ["pip", "install"]
     pip(bin_dir / "python", *pip_line[1:])
     subprocess.run([str(bin_dir / "python"), "-c", "import matplotlib"], check=True)
 
 
-def test_with_the_extra_every_command_runs(wheel, tmp_path):
-    bin_dir = fresh_venv(tmp_path / "venv", f"{wheel}[cli]")
-    for command, png, result in run_commands(bin_dir, tmp_path):
-        assert (result.returncode, result.stderr) == (0, ""), command
-        assert command.shows in result.stdout, command
-        assert png is None or png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", command
+@pytest.mark.parametrize("name", COMMANDS)
+def test_with_the_extra_the_command_runs(pack_with_the_extra, tmp_path, name):
+    command = COMMANDS[name]
+    png, result = run_command(pack_with_the_extra, name, tmp_path)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert command.shows in result.stdout
+    assert png is None or png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"

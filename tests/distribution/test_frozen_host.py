@@ -23,9 +23,11 @@ ONCE_EACH = {"index.html": {"code1": 1, "code2": 1},
 DATE = re.compile(r"'\d\d/\d\d/\d{4}'")
 
 
-@pytest.fixture(scope="module")
-def dist(tmp_path_factory):
-    return build(tmp_path_factory.mktemp("frozen"))
+@pytest.fixture(scope="session")
+def dist(run_once):
+    """The frozen host in both modes, built once for the whole test run; the tests
+    start copies of it or start it in folders of their own."""
+    return run_once("frozen-host", build)
 
 
 @pytest.fixture(scope="module")

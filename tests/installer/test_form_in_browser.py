@@ -1,26 +1,18 @@
-"""The installed form in headless Chromium: what shows, what is required,
-the "+" buttons, the street menus, and the settings file a save gives. The
-browser is Debian's Chromium, or the Chromium-based browser (such as Chrome)
-whose program the environment variable ZIZER_BROWSER names."""
+"""The installed form in headless Chromium (the `browser` of tests/conftest.py):
+what shows, what is required, the "+" buttons, the street menus, and the
+settings file a save gives."""
 
 import json
-import os
-import pathlib
 import shutil
 
 import pytest
-from playwright.sync_api import sync_playwright
 
 from host_files import HOSTPAGE, import_installer
 
-CHROMIUM = pathlib.Path(os.environ.get("ZIZER_BROWSER", "/usr/bin/chromium"))
 STRATEGY = "#option_menu_strategy"
 ZIZER = "Zizer By Ovellio"
 
-pytestmark = [
-    pytest.mark.browser,
-    pytest.mark.skipif(not CHROMIUM.exists(), reason=f"no browser at {CHROMIUM} (set ZIZER_BROWSER)"),
-]
+pytestmark = pytest.mark.browser
 
 CONTAINERS = [
     "zizer_by_ovellio_container", "first_sentence", "nb_hits_5DS_OV_container", "five_ds_container_OV",
@@ -59,14 +51,6 @@ STATE = """() => {
     for (const field of document.querySelectorAll('[required]:not(#option_menu_strategy)')) required.push(field.id);
     return {shown, required};
 }""" % json.dumps(CONTAINERS)
-
-
-@pytest.fixture(scope="module")
-def browser():
-    with sync_playwright() as playwright:
-        browser = playwright.chromium.launch(executable_path=str(CHROMIUM), headless=True)
-        yield browser
-        browser.close()
 
 
 class Form:

@@ -47,6 +47,10 @@ def test_the_same_seed_plays_the_same_session(capsys, tmp_path):
 
 def test_the_default_run_plays_a_session_then_estimates_for_its_money(capsys, tmp_path,
                                                                       monkeypatch):
+    # The graph's default place, in the temporary folder, made this test's own.
+    default_png = tmp_path / "temp" / "zizer-session.png"
+    default_png.parent.mkdir()
+    monkeypatch.setattr("zizer_cli.session.DEFAULT_PNG", default_png)
     monkeypatch.chdir(tmp_path)
     assert main([]) == 0
     out = capsys.readouterr().out
@@ -61,7 +65,7 @@ def test_the_default_run_plays_a_session_then_estimates_for_its_money(capsys, tm
     assert "Base unit 1: " in estimate and "Optimal base unit " in estimate
     assert report.startswith("Zizer By Ovellio as played at BCGame, Immersive Roulette (USD): "
                              "base unit 1, balance 1000, goal 100, max loss 500")
-    assert not list(tmp_path.iterdir())  # the graph goes to the temporary folder
+    assert sorted(tmp_path.rglob("*")) == [default_png.parent, default_png]  # nothing in the working folder
 
 
 def test_the_demo_estimates_for_the_sessions_own_settings(capsys, tmp_path, monkeypatch):
