@@ -16,8 +16,11 @@ scripts/install_debian_packages.sh --no-install-recommends scripts/debian-packag
 out="$PWD/build/windows"
 toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
 
-# GoogleTest from Debian's sources, built with the cross compiler.
-.venv/bin/cmake -S /usr/src/googletest -B "$out/googletest" -G Ninja \
+# GoogleTest from Debian's sources, built with the cross compiler (through
+# ccache where the machine has it, as the project's own CMake file does).
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+.venv/bin/cmake -S /usr/src/googletest -B "$out/googletest" -G Ninja "${launcher[@]}" \
   -DCMAKE_MAKE_PROGRAM="$PWD/.venv/bin/ninja" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
   -DCMAKE_INSTALL_PREFIX="$out/googletest-install" -Wno-deprecated >/dev/null

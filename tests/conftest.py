@@ -54,10 +54,6 @@ def zizer(monkeypatch, host):
     return Zizer_By_Ovellio
 
 
-def run_folder(base: pathlib.Path) -> pathlib.Path:
-    """The folder of the whole test run, given this process's pytest base folder: a
-    worker's is a subfolder of the run's (pytest-xdist), a serial run's is the run's."""
-    return base.parent if "PYTEST_XDIST_WORKER" in os.environ else base
 
 
 class RunOnce:
@@ -90,8 +86,11 @@ class RunOnce:
 
 
 @pytest.fixture(scope="session")
-def run_once(tmp_path_factory):
-    return RunOnce(run_folder(tmp_path_factory.getbasetemp()))
+def run_once(request, tmp_path_factory):
+    # The folder of the whole run: a pytest-xdist worker's base folder is a
+    # subfolder of the run's; a serial run's is the run's.
+    base = tmp_path_factory.getbasetemp()
+    return RunOnce(base.parent if hasattr(request.config, "workerinput") else base)
 
 
 @pytest.fixture(scope="session")

@@ -43,9 +43,16 @@ class Growth:
     and traced memory across a second batch of `calls` (the first batch takes
     the one-time allocations: caches, free lists, lazy imports). `settle`
     runs before each measure (the stand-in casino's reset drops what it keeps
-    of the last call)."""
+    of the last call).
+
+    Objects and memory are the whole process's: in a worker of a parallel run,
+    the next tests arrive meanwhile on pytest-xdist's own thread, and one batch
+    may count them. What a call keeps shows in every batch, so a batch over the
+    limits is followed by a third, and the smaller figures count."""
 
     def __init__(self, call, arguments, calls, slack=4096, settle=lambda: None):
+        self.calls = calls
+        self.slack = slack
         for _ in range(min(200, calls)):
             call()
         settle()
@@ -55,20 +62,27 @@ class Growth:
         try:
             for _ in range(calls):
                 call()
-            settle()
-            gc.collect()
-            objects, memory = len(gc.get_objects()), tracemalloc.get_traced_memory()[0]
-            for _ in range(calls):
-                call()
-            settle()
-            gc.collect()
-            self.memory = tracemalloc.get_traced_memory()[0] - memory
-            self.objects = len(gc.get_objects()) - objects
+            self.objects, self.memory = self._batch(call, settle)
+            if not self._within_limits():
+                self.objects, self.memory = map(min, zip((self.objects, self.memory),
+                                                         self._batch(call, settle)))
         finally:
             tracemalloc.stop()
         self.references = [now - then for now, then in zip(reference_counts(arguments), counts)]
-        self.calls = calls
-        self.slack = slack
+
+    def _batch(self, call, settle):
+        """The objects and traced memory that `calls` more calls left."""
+        settle()
+        gc.collect()
+        objects, memory = len(gc.get_objects()), tracemalloc.get_traced_memory()[0]
+        for _ in range(self.calls):
+            call()
+        settle()
+        gc.collect()
+        return len(gc.get_objects()) - objects, tracemalloc.get_traced_memory()[0] - memory
+
+    def _within_limits(self):
+        return self.objects <= self.calls // 20 and self.memory < 2 * self.calls + self.slack
 
     def assert_flat(self):
         assert self.references == [0] * len(self.references), "references kept per call"
@@ -267,7 +281,9 @@ def test_the_measure_catches_a_reference_and_an_object_kept_per_call():
     kept = []
     argument = text("kept")
     growth = Growth(lambda: kept.append([argument]), [argument], 1_000)
-    assert growth.references == [2_000] and growth.objects >= 1_000
+    # One reference from each call after the warm-up: a batch, and the two measured
+    # ones (the first was over the limits).
+    assert growth.references == [3_000] and growth.objects >= 1_000
     with pytest.raises(AssertionError):
         growth.assert_flat()
     kept.clear()

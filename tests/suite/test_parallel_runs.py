@@ -15,6 +15,9 @@ import pytest
 REPO = pathlib.Path(__file__).resolve().parents[2]
 PYTEST_SH = REPO / "scripts" / "pytest.sh"
 CORES = sorted(os.sched_getaffinity(0))[:2] if hasattr(os, "sched_getaffinity") else []
+# The environment without what pytest and pytest-xdist set for this run's own
+# tests (a worker's name, for one), so that the planted run is a run of its own.
+OWN_ENVIRONMENT = {name: value for name, value in os.environ.items() if not name.startswith("PYTEST_")}
 
 pytestmark = [
     pytest.mark.skipif(len(CORES) < 2, reason="needs two cores to pin the run to"),
@@ -90,7 +93,7 @@ def run_planted(folder: pathlib.Path, files: dict, *args, env=None):
     done = subprocess.run(
         ["taskset", "-c", ",".join(map(str, CORES)), "bash", str(PYTEST_SH), "-p", "no:cacheprovider",
          "--basetemp", str(folder / "tmp"), *args, str(folder)],
-        cwd=folder, capture_output=True, text=True, timeout=300, env={**os.environ, **(env or {})})
+        cwd=folder, capture_output=True, text=True, timeout=300, env={**OWN_ENVIRONMENT, **(env or {})})
     return done, done.stdout + done.stderr
 
 
