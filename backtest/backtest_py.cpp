@@ -6,13 +6,14 @@
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/string.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
 #include "backtest/run.hpp"
 #include "backtest/settings_py.hpp"
+#include "backtest/watch_py.hpp"
 #include "casino/casino_py.hpp"
+#include "ceiling/ceiling_py.hpp"
 
 namespace zizer::py {
 
@@ -21,7 +22,6 @@ namespace {
 namespace bt = zizer::backtest;
 using namespace nb::literals;
 
-constexpr std::chrono::milliseconds kWatchInterval{100};
 constexpr const char* kEngineNames[] = {"DIZ_Five_Double_Streets", "DIZ_Nine_Streets"};
 constexpr const char* kOutcomes[] = {"Won", "Lost", "error"};
 
@@ -128,26 +128,6 @@ nb::dict report(const bt::Backtest& run, std::uint64_t first_seed, bool rows, bo
   return result;
 }
 
-// Waits for the run with the GIL released, reporting progress and checking
-// for Ctrl+C between waits; an interruption (or an error of `progress`)
-// stops the workers and propagates.
-void watch(bt::Backtest& run, std::size_t sessions, nb::handle progress) {
-  try {
-    for (bool finished = false; !finished;) {
-      {
-        nb::gil_scoped_release released;
-        finished = run.wait_for(kWatchInterval);
-      }
-      check_signals();
-      if (!progress.is_none()) progress(run.played(), sessions);
-    }
-  } catch (...) {
-    nb::gil_scoped_release released;
-    run.stop();
-    throw;
-  }
-}
-
 nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
                   nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                   nb::handle goal, nb::handle max_loss, const std::string& placement,
@@ -173,10 +153,11 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
 NB_MODULE(native, m) {
   namespace nb = nanobind;
   using namespace nb::literals;
-  m.doc() = "The simulated casino's table rules and the backtest of the strategy as played.";
+  m.doc() = "The simulated casino's table rules, the backtest of the strategy as played, and the ceiling.";
   // The stand-in host keeps its table for the whole process.
   nb::set_leak_warnings(false);
   zizer::py::bind_casino(m);
+  zizer::py::bind_ceiling(m);
   m.def("backtest", &zizer::py::backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,

@@ -15,53 +15,33 @@ RunTotals& RunTotals::operator+=(const RunTotals& other) {
 }
 
 Backtest::Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessions, bool trace)
-    : plan_(std::move(plan)), first_seed_(first_seed), trace_(trace), rows_(sessions) {
+    : plan_(std::move(plan)), first_seed_(first_seed), trace_(trace), rows_(sessions),
+      workers_(sessions) {
   if (sessions > 0 && first_seed > std::numeric_limits<std::uint64_t>::max() - (sessions - 1))
     throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
   if (trace) traces_.resize(sessions);
 }
 
-Backtest::~Backtest() { stop(); }
-
-void Backtest::start(unsigned threads) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = unsigned(std::min<std::size_t>(threads, std::max<std::size_t>(rows_.size(), 1)));
-  running_ = threads;
-  for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
-}
-
 void Backtest::work() {
   RunTotals totals;
   try {
-    for (std::size_t i = next_++; i < rows_.size() && !stop_; i = next_++) {
-      SessionResult result =
-          play_session(plan_, first_seed_ + i, &stop_, trace_ ? &traces_[i] : nullptr);
+    while (const std::optional<std::size_t> i = workers_.next()) {
+      SessionResult result = play_session(plan_, first_seed_ + *i, &workers_.stopping(),
+                                          trace_ ? &traces_[*i] : nullptr);
       std::uint8_t differed = 0;
       for (std::size_t k = 0; k < kDifferences; ++k)
         if (result.differed[k]) differed |= std::uint8_t(1U << k);
-      rows_[i] = {result.balance, result.drawdown, result.spins, result.outcome, differed};
+      rows_[*i] = {result.balance, result.drawdown, result.spins, result.outcome, differed};
       for (std::size_t k = 0; k < kEngines; ++k) totals.recoveries[k] += result.recoveries[k];
       if (result.outcome == Outcome::error) ++totals.errors[result.error];
       totals.seconds += result.seconds;
-      ++played_;
+      workers_.done();
     }
   } catch (const casino::Interrupted&) {
     // Stopped: the run's rows are not used.
   }
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(workers_.totals_mutex());
   totals_ += totals;
-  if (--running_ == 0) finished_.notify_all();
-}
-
-bool Backtest::wait_for(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  return finished_.wait_for(lock, timeout, [this] { return running_ == 0; });
-}
-
-void Backtest::stop() {
-  stop_ = true;
-  for (std::thread& worker : workers_)
-    if (worker.joinable()) worker.join();
 }
 
 Spread spread(std::vector<double> values) {

@@ -5,17 +5,14 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backtest/session.hpp"
+#include "backtest/workers.hpp"
 
 namespace zizer::backtest {
 
@@ -43,18 +40,17 @@ class Backtest {
   // when the last seed passes 2**64 - 1). With `trace`, every settled round
   // of every session is kept.
   Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessions, bool trace = false);
-  ~Backtest();
-  Backtest(const Backtest&) = delete;
-  Backtest& operator=(const Backtest&) = delete;
 
   // Starts `threads` workers (0: one per core), at most one per session.
-  void start(unsigned threads);
+  void start(unsigned threads) {
+    workers_.start(threads, [this] { work(); });
+  }
   // Waits up to `timeout` for every session to be played; true once they are.
-  bool wait_for(std::chrono::milliseconds timeout);
-  std::size_t played() const { return played_.load(); }
-  unsigned threads() const { return unsigned(workers_.size()); }
+  bool wait_for(std::chrono::milliseconds timeout) { return workers_.wait_for(timeout); }
+  std::size_t played() const { return workers_.played(); }
+  unsigned threads() const { return workers_.threads(); }
   // Asks the workers to stop after their current spin and waits for them.
-  void stop();
+  void stop() { workers_.stop(); }
 
   // After the run: one row per session, in seed order, and the totals.
   const std::vector<SessionRow>& rows() const { return rows_; }
@@ -70,15 +66,7 @@ class Backtest {
   std::vector<SessionRow> rows_;
   std::vector<std::vector<casino::Settlement>> traces_;
   RunTotals totals_;
-  // Each on a cache line of its own: every thread reads the stop flag at every
-  // step and moves the counters after every session.
-  alignas(64) std::atomic<std::size_t> next_{0};
-  alignas(64) std::atomic<std::size_t> played_{0};
-  alignas(64) std::atomic<bool> stop_{false};
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable finished_;
-  std::size_t running_ = 0;
+  Workers workers_;  // last: its threads end before the rows go
 };
 
 // Percentiles by nearest rank: the p-th is the smallest value that at least
