@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <stdexcept>
 
 #include "casino/host.hpp"
@@ -129,16 +128,20 @@ class Problem {
     ++stats.plays_scored;
     if (const double v = score(x, c); v > pick.score) pick = {v, c};
   }
+  // Takes the pick, and the balance takes the score of its play at once
+  // (Gauss-Seidel), so that the balances after x score their plays with it.
   // Whether the play changed.
   bool take(Index x, const Pick& pick) {
     Choice& play = play_[std::size_t(x)];
     const bool changed = !same(play, pick.choice);
     play = pick.choice;
+    value_[std::size_t(x)] = changed ? pick.score : play.bet < 0 ? 0.0 : score(x, play);
     return changed;
   }
-  bool improve(Index x, std::span<const Choice> choices, Solution& stats) {
+  template <class Candidates>
+  bool improve(Index x, const Candidates& candidates, Solution& stats) {
     Pick best = pick(x);
-    for (const Choice& c : choices) consider(x, c, best, stats);
+    candidates.each(x, [&](const Choice& c) { consider(x, c, best, stats); });
     return take(x, best);
   }
 
@@ -191,50 +194,63 @@ class Strided {
 
   Index move() const { return move_; }
   // The value reached from x with `steps` steps is at(x)[steps].
-  const double* at(Index x) const {
-    const Index from = move_ > 0 ? x : last_ - x;  // x's position in this direction
-    return data_.data() + start_[std::size_t(from % stride_)] + from / stride_;
-  }
+  const double* at(Index x) const { return data_.data() + position(x); }
+  void set(Index x, double value) { data_[std::size_t(position(x))] = value; }
 
  private:
+  Index position(Index x) const {
+    const Index from = move_ > 0 ? x : last_ - x;  // x's place in this direction
+    return start_[std::size_t(from % stride_)] + from / stride_;
+  }
+
   Index move_, stride_, last_;
   std::vector<Index> start_;
   std::vector<double> data_;
 };
 
-// The candidates of every balance: its play, and each bet's best stakes in the
-// last sweep over every stake.
+// Each bet's best stakes at each balance in the last sweep over every stake,
+// and a bound on the score of every other stake of the bet there.
 class Candidates {
  public:
   Candidates(Index balances, std::size_t bets)
-      : slots_(1 + kKept * bets), choices_(std::size_t(balances) * slots_), count_(std::size_t(balances)) {}
+      : bets_(bets), steps_(std::size_t(balances) * bets * kKept), count_(std::size_t(balances) * bets),
+        outside_(std::size_t(balances) * bets, 2.0) {}
 
-  void clear(Index x, const Choice& play) {
-    count_[std::size_t(x)] = 0;
-    if (play.bet >= 0) add(x, play);
+  void clear(Index x, int bet) { count_[slot(x, bet)] = 0; }
+  void add(Index x, int bet, Index steps) {
+    const std::size_t s = slot(x, bet);
+    steps_[s * kKept + count_[s]++] = std::int32_t(steps);
   }
-  void add(Index x, const Choice& c) {
-    const auto known = of(x);
-    if (std::none_of(known.begin(), known.end(), [&](const Choice& k) { return same(k, c); }))
-      choices_[std::size_t(x) * slots_ + count_[std::size_t(x)]++] = c;
-  }
-  std::span<const Choice> of(Index x) const {
-    return {choices_.data() + std::size_t(x) * slots_, count_[std::size_t(x)]};
+  double& outside(Index x, int bet) { return outside_[slot(x, bet)]; }
+
+  // The candidates at x, as choices passed to `use`.
+  template <class Use>
+  void each(Index x, Use use) const {
+    for (std::size_t bet = 0; bet < bets_; ++bet) {
+      const std::size_t s = slot(x, int(bet));
+      for (std::size_t k = 0; k < count_[s]; ++k) use(Choice{int(bet), steps_[s * kKept + k]});
+    }
   }
 
  private:
-  std::size_t slots_;
-  std::vector<Choice> choices_;
-  std::vector<std::size_t> count_;
+  std::size_t slot(Index x, int bet) const { return std::size_t(x) * bets_ + std::size_t(bet); }
+
+  std::size_t bets_;
+  std::vector<std::int32_t> steps_;
+  std::vector<std::uint8_t> count_;
+  std::vector<double> outside_;  // 2: not bounded yet
 };
 
 // A sweep over every stake that can matter (up to the one that just reaches the
 // target): each bet's kKept best stakes at a balance become its candidates, and
 // the balance takes the best of them where it beats its value. A block of
 // stakes [a, b] is skipped when none of it can enter the bet's best: none
-// scores more than the gain of b with the other outcomes of a. Returns
-// whether any play changed.
-bool full_sweep(Problem& p, Candidates& candidates, Solution& stats) {
+// scores more than the gain of b with the other outcomes of a. A bet is skipped
+// at a balance when no stake outside its candidates can beat the balance's
+// value: since the last sweep over every stake, no value rose by more than
+// `risen`, nor then did any score. Returns whether any play changed.
+bool full_sweep(Problem& p, Candidates& candidates, double risen, Solution& stats) {
+  const double risen0 = risen;
   const Game& game = p.game();
   std::vector<Strided> lines;
   std::vector<std::vector<const Strided*>> along(game.bets.size());
@@ -254,19 +270,29 @@ bool full_sweep(Problem& p, Candidates& candidates, Solution& stats) {
   bool changed = false;
   for (Index x = 1; x < game.target; ++x) {
     if (x % 1024 == 0) p.check_stop();
-    candidates.clear(x, p.play(x));
+    const double beat = p.value(x) + kImprovement;
     for (int bet = 0; bet < int(game.bets.size()); ++bet) {
+      double& outside = candidates.outside(x, bet);
+      if (outside + risen <= beat) {
+        outside += risen;
+        ++stats.bets_skipped;
+        continue;
+      }
       const std::vector<Outcome>& outcomes = game.bets[std::size_t(bet)].outcomes;
       rows.clear();
       for (const Strided* line : along[std::size_t(bet)]) rows.push_back(line->at(x));
       best.clear();
+      outside = 0;
       auto entry = [&] { return best.size() < kKept ? -1.0 : best.back().first; };
       for (Index first = 1, last = p.largest_steps(bet, x); first <= last; first += kBlock) {
         const Index end = std::min(last, first + kBlock - 1), n = end - first + 1;
         double bound = 0;
         for (std::size_t o = 0; o < outcomes.size(); ++o)
           bound += outcomes[o].probability * rows[o][outcomes[o].move > 0 ? end : first];
-        if (bound <= entry()) continue;
+        if (bound <= entry()) {
+          outside = std::max(outside, bound);
+          continue;
+        }
         auto line = [&](std::size_t o) {
           return outcomes[o].probability * Eigen::Map<const Eigen::ArrayXd>(rows[o] + first, n);
         };
@@ -276,17 +302,32 @@ bool full_sweep(Problem& p, Candidates& candidates, Solution& stats) {
         else
           block = line(0) + line(1) + line(2);
         stats.plays_scored += n;
-        if (block.maxCoeff() <= entry()) continue;
+        if (const double top = block.maxCoeff(); top <= entry()) {
+          outside = std::max(outside, top);
+          continue;
+        }
         for (Index i = 0; i < n; ++i) {
-          if (block[i] <= entry()) continue;
+          if (block[i] <= entry()) {
+            outside = std::max(outside, block[i]);
+            continue;
+          }
           best.insert(std::find_if(best.begin(), best.end(), [&](const auto& e) { return e.first < block[i]; }),
                       {block[i], first + i});
-          if (best.size() > kKept) best.pop_back();
+          if (best.size() > kKept) {
+            outside = std::max(outside, best.back().first);
+            best.pop_back();
+          }
         }
       }
-      for (const auto& [score, steps] : best) candidates.add(x, {bet, steps});
+      candidates.clear(x, bet);
+      for (const auto& [score, steps] : best) candidates.add(x, bet, steps);
     }
-    changed |= p.improve(x, candidates.of(x), stats);
+    const double before = p.value(x);
+    changed |= p.improve(x, candidates, stats);
+    if (p.value(x) != before) {
+      for (Strided& line : lines) line.set(x, p.value(x));
+      risen = std::max(risen, risen0 + std::abs(p.value(x) - before));
+    }
   }
   return changed;
 }
@@ -297,7 +338,7 @@ void over_candidates(Problem& p, const Candidates& candidates, Solution& stats) 
     p.evaluate(stats);
     ++stats.restricted_sweeps;
     changed = false;
-    for (Index x = 1; x < p.game().target; ++x) changed |= p.improve(x, candidates.of(x), stats);
+    for (Index x = 1; x < p.game().target; ++x) changed |= p.improve(x, candidates, stats);
   }
 }
 
@@ -311,10 +352,23 @@ Solution solve(const Game& game, Search search, const std::atomic<bool>* stop) {
     every_stake(p, solution);
   } else {
     Candidates candidates(game.target, game.bets.size());
+    // The values when the last sweep over every stake began and ended: each
+    // value it scored with was one of the two.
+    std::vector<double> began, ended;
     for (;;) {
       p.evaluate(solution);
       ++solution.full_sweeps;
-      if (!full_sweep(p, candidates, solution)) break;
+      double risen = 2;
+      if (!began.empty()) {
+        risen = 0;
+        for (Index x = 0; x < game.target; ++x)
+          risen = std::max({risen, std::abs(p.value(x) - began[std::size_t(x)]),
+                            std::abs(p.value(x) - ended[std::size_t(x)])});
+      }
+      began.assign(p.values().begin(), p.values().begin() + game.target);
+      const bool changed = full_sweep(p, candidates, risen, solution);
+      ended.assign(p.values().begin(), p.values().begin() + game.target);
+      if (!changed) break;
       over_candidates(p, candidates, solution);
     }
   }

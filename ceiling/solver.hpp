@@ -9,24 +9,28 @@
 //
 // Policy iteration: the values of the play table are solved by Gauss-Seidel
 // sweeps until they settle (no value moves by more than a few units in its
-// last place), then every balance takes the play that beats its value by more
-// than kImprovement. It ends when a sweep over every play leaves every play as
-// it is: no play then improves any value by more than kImprovement (the
-// Bellman residual). Every play table ends a game with chance 1, so the sweeps
-// converge.
+// last place); then every balance, from the floor up, takes the play that
+// beats its value by more than kImprovement, and that play's score at once
+// (so that the balances above score their plays with it). It ends when a
+// sweep over every play leaves every play as it is: no play then improves any
+// value by more than kImprovement (the Bellman residual). Every play table
+// ends a game with chance 1, so the sweeps converge.
 //
 // Search::every_stake improves over every stake the balance allows.
-// Search::fast finds the same optimum (tested against every_stake) by three
-// exact shortcuts:
+// Search::fast finds the same optimum (tested against every_stake) by exact
+// shortcuts:
 //  - the value grows with the balance (a richer player can copy a poorer one
 //    and stay ahead), so a stake above the one that just reaches the target
 //    is never better: its win is worth the same 1, its losses less;
-//  - a block of stakes [a, b] is skipped when none of it can be among a bet's
-//    best: by that growth, none scores more than the win of b with the losses
-//    of a;
+//  - a block of stakes [a, b] is passed over when none of it can be among a
+//    bet's best: by that growth, none scores more than the win of b with the
+//    losses of a;
 //  - between two sweeps over every stake, policy iteration runs over the
-//    candidates: each balance's play and each bet's best stakes in the last
-//    sweep over every stake. Only a sweep over every stake ends the search.
+//    candidates: each bet's best stakes (kKept of them) at each balance in the
+//    last sweep over every stake. Only a sweep over every stake ends it;
+//  - such a sweep leaves a bet out at a balance when no stake outside its
+//    candidates can beat the balance's value: a score moves by no more than
+//    the values, and the sweep keeps a bound on the other stakes' scores.
 #pragma once
 
 #include <atomic>
@@ -63,10 +67,11 @@ struct Choice {
 struct Solution {
   std::vector<double> value;  // by balance index 0 .. target (1 at target)
   std::vector<Choice> play;   // by balance index 0 .. target - 1
-  int full_sweeps = 0;        // improvements over every (allowed) stake
+  int full_sweeps = 0;        // sweeps over every stake (that can matter)
   int restricted_sweeps = 0;  // improvements over the plays found before
   long long value_sweeps = 0;
   long long plays_scored = 0;  // stakes whose value was computed
+  long long bets_skipped = 0;  // bets that a sweep over every stake left out at a balance
 };
 
 enum class Search { fast, every_stake };

@@ -135,6 +135,7 @@ TEST(Ceiling, BelowAChipAboveTheFloorHasNoPlay) {
 struct SearchCase {
   std::string name;
   std::function<Game()> game;
+  bool skips = true;
 };
 
 class SameOptimum : public testing::TestWithParam<SearchCase> {};
@@ -142,6 +143,10 @@ class SameOptimum : public testing::TestWithParam<SearchCase> {};
 TEST_P(SameOptimum, AsEveryStake) {
   const Game game = GetParam().game();
   const Solution fast = solve(game, Search::fast), every = solve(game, Search::every_stake);
+  // The comparison covers the bets left out at a balance by a sweep.
+  if (GetParam().skips) {
+    EXPECT_GT(fast.bets_skipped, 0);
+  }
   for (std::int64_t x = 0; x <= game.target; ++x) {
     EXPECT_NEAR(fast.value[std::size_t(x)], every.value[std::size_t(x)], 1e-11) << x;
     if (x == game.target || fast.play[std::size_t(x)].bet < 0) continue;
@@ -160,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"LayoutMaximum7", [] { return layout_game(500, false, 7); }},
                     SearchCase{"LayoutLaPartageMaximum3", [] { return layout_game(401, true, 3); }},
                     SearchCase{"Layout37", [] { return layout_game(37, false, 1'000'000); }},
-                    SearchCase{"EvenMoney999", [] { return even_money(999, kRed, 999); }}),
+                    SearchCase{"EvenMoney999", [] { return even_money(999, kRed, 999); }, false}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 // --- The table's game, read from the casino ----------------------------------
