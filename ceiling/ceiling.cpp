@@ -36,7 +36,23 @@ std::map<std::int64_t, int> returns(casino::Spot spot, bool la_partage) {
   return counts;
 }
 
+void check(const Money& money) {
+  check_positive(money.balance, "the balance");
+  check_positive(money.goal, "the goal");
+  check_positive(money.max_loss, "the max loss");
+}
+
 }  // namespace
+
+Amount floor_of(const Money& money) { return std::max(money.balance - money.max_loss, Amount()); }
+
+Amount target_of(const Money& money) { return money.balance + money.goal; }
+
+double bound(const Money& money) {
+  check(money);
+  const Amount floor = floor_of(money);
+  return double((money.balance - floor).ticks()) / double((target_of(money) - floor).ticks());
+}
 
 std::int64_t Grid::index(Amount balance) const {
   return (balance - floor - offset).ticks() / unit.ticks();
@@ -48,11 +64,9 @@ Amount Grid::balance(std::int64_t index) const {
 
 Ceiling::Ceiling(std::string_view table, const Money& money, Search search,
                  const std::atomic<bool>* stop)
-    : table_(casino::table_data(table)), la_partage_(casino::is_la_partage(table)),
+    : table_(casino::table_data(table)), money_(money), la_partage_(casino::is_la_partage(table)),
       chip_(smallest_chip(table_)) {
-  check_positive(money.balance, "the balance");
-  check_positive(money.goal, "the goal");
-  check_positive(money.max_loss, "the max loss");
+  check(money);
 
   // Every kind of spot, by its first spot: the spots of a kind cover as many
   // results and pay alike.
@@ -66,8 +80,8 @@ Ceiling::Ceiling(std::string_view table, const Money& money, Search search,
   // With half-stakes back, a stake step is two grid units.
   const std::int64_t step_units = halves ? 2 : 1;
   grid_.unit = halves ? chip_.half() : chip_;
-  grid_.floor = std::max(money.balance - money.max_loss, Amount());
-  grid_.target = money.balance + money.goal;
+  grid_.floor = floor_of(money);
+  grid_.target = target_of(money);
   const std::int64_t above = (money.balance - grid_.floor).ticks(), unit = grid_.unit.ticks();
   grid_.offset = Amount::of_ticks(above % unit);
   grid_.start = above / unit;
@@ -94,11 +108,6 @@ Ceiling::Ceiling(std::string_view table, const Money& money, Search search,
 double Ceiling::value(std::int64_t index) const {
   if (index >= grid_.states) return 1;
   return solution_.value[std::size_t(std::max<std::int64_t>(index, 0))];
-}
-
-double Ceiling::bound() const {
-  return double((grid_.balance(grid_.start) - grid_.floor).ticks()) /
-         double((grid_.target - grid_.floor).ticks());
 }
 
 std::optional<Play> Ceiling::play(std::int64_t index) const {

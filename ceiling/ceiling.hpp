@@ -60,6 +60,13 @@ struct Grid {
   Amount balance(std::int64_t index) const;
 };
 
+// The floor (0 when the loss limit is larger than the balance) and the target.
+Amount floor_of(const Money& money);
+Amount target_of(const Money& money);
+// (balance - floor) / (target - floor). Throws std::invalid_argument for an
+// amount of 0 or below.
+double bound(const Money& money);
+
 // The largest number of grid balances solved (memory grows linearly with
 // them, time about with their square).
 inline constexpr std::int64_t kMaxBalances = 200'000;
@@ -80,14 +87,14 @@ class Ceiling {
   // The best chance from a balance of the grid (0 at the floor, 1 at the target).
   double value(std::int64_t index) const;
   double best() const { return value(grid_.start); }
-  // (balance - floor) / (target - floor).
-  double bound() const;
+  double bound() const { return ceiling::bound(money_); }
   // The play at a balance index below the target; nothing where no stake is
   // possible.
   std::optional<Play> play(std::int64_t index) const;
 
  private:
   const casino::TableData& table_;
+  Money money_;
   bool la_partage_;
   Amount chip_;
   std::vector<casino::Spot> spots_;  // the spot of each bet of the game

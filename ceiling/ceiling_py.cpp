@@ -43,11 +43,14 @@ int kind_index(cs::Spot spot) {
   return -1;
 }
 
+cl::Money money_of(nb::handle balance, nb::handle goal, nb::handle max_loss) {
+  return {amount_of(balance, "balance"), amount_of(goal, "goal"), amount_of(max_loss, "max_loss")};
+}
+
 // Solves on a thread of its own, so that Ctrl+C reaches the caller.
 std::unique_ptr<cl::Ceiling> solve(const std::string& table, nb::handle balance, nb::handle goal,
                                    nb::handle max_loss, const std::string& search) {
-  const cl::Money money{amount_of(balance, "balance"), amount_of(goal, "goal"),
-                        amount_of(max_loss, "max_loss")};
+  const cl::Money money = money_of(balance, goal, max_loss);
   const cl::Search how = search_of(search);
   std::unique_ptr<cl::Ceiling> solved;
   std::exception_ptr error;
@@ -151,6 +154,14 @@ void bind_ceiling(nb::module_& m) {
            "with the initial balance, over `threads` threads (0: every core): "
            "{sessions, won, spins, threads}. `progress(played, sessions)` is called now and then.");
 
+  m.def("ceiling_bound",
+        [](nb::handle balance, nb::handle goal, nb::handle max_loss) {
+          return cl::bound(money_of(balance, goal, max_loss));
+        },
+        "balance"_a.none(), "goal"_a.none(), "max_loss"_a.none(),
+        "(balance - floor) / (balance + goal - floor), the floor balance - max_loss (0 when that "
+        "is below 0): the chance that no betting at all can beat. ValueError for an amount of 0 "
+        "or below.");
   m.def("solve_ceiling", &solve, "table"_a, "balance"_a.none(), "goal"_a.none(), "max_loss"_a.none(),
         nb::kw_only(), "search"_a = "fast",
         "The ceiling of the table for the money (ints or floats): the best chance of reaching "
