@@ -18,7 +18,7 @@ import os
 import sys
 import time
 
-from zizer_cli import backtest_report, estimate, extras, options, sizing, standin_path
+from zizer_cli import backtest_report, ceiling, estimate, extras, options, sizing, standin_path
 
 DEFAULT_SESSIONS = 10_000
 # A live table's usual round, from one opening of the bets to the next.
@@ -186,6 +186,7 @@ def measure(args: argparse.Namespace) -> dict:
     result = context.play(args.base_unit, rows=wanted_rows)
     rows = result.pop("rows", None)
     result.update(context.model(args.base_unit))
+    result["ceiling"] = ceiling.figures(args.casino, context.table, args.balance, args.goal, args.max_loss)
     result["threads"] = context.threads
     result["seconds_per_spin"] = args.seconds_per_spin
     result["options"] = {

@@ -67,7 +67,10 @@ def _percent(value, places=2):
 
 
 def describe_play(play) -> str:
-    return "no stake possible" if play is None else f"{play['stake']:.2f} on a {play['kind']} ({play['spot']})"
+    if play is None:
+        return "no stake possible"
+    article = "an" if play["kind"][0] in "aeiou" else "a"
+    return f"{play['stake']:.2f} on {article} {play['kind']} ({play['spot']})"
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
