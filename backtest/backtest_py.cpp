@@ -73,12 +73,17 @@ constexpr const char* kKindNames[] = {"even_chance", "dozen", "six", "triple", "
 casino::PayoutRatios payouts_of(nb::handle given) {
   casino::PayoutRatios ratios = casino::kWheelPayouts;
   if (given.is_none()) return ratios;
-  for (auto [kind, ratio] : nb::cast<nb::dict>(given)) {
+  nb::dict mapping;
+  if (!nb::try_cast(given, mapping)) throw nb::type_error("payouts must be a dict");
+  for (auto [kind, ratio] : mapping) {
     const std::string name = text(kind, "a payout's spot kind");
     auto named = std::find(std::begin(kKindNames), std::end(kKindNames), name);
     if (named == std::end(kKindNames))
       throw nb::value_error(("no spot kind '" + name + "'").c_str());
-    ratios[std::size_t(named - std::begin(kKindNames))] = nb::cast<int>(ratio);
+    int value = 0;
+    if (!nb::try_cast(ratio, value) || value < 0)
+      throw nb::value_error(("the payout of " + name + " must be a whole number 0 to 2**31 - 1").c_str());
+    ratios[std::size_t(named - std::begin(kKindNames))] = value;
   }
   return ratios;
 }

@@ -156,7 +156,7 @@ Amount Layout::payout(int result, bool la_partage, const PayoutRatios& ratios) c
   Amount paid;
   for (Spot spot : spots()) {
     if (covers(spot, result))
-      paid += std::int64_t(ratios[static_cast<int>(kind_of(spot))] + 1) * stakes_[spot];
+      paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
     else if (la_partage && result == 0 && kind_of(spot) == SpotKind::even_chance)
       paid += stakes_[spot].half();
   }
