@@ -14,11 +14,12 @@ namespace zizer::py {
 inline constexpr std::chrono::milliseconds kWatchInterval{100};
 
 // Waits for `run` (anything with wait_for, played and stop, such as a
-// backtest::Workers) with the GIL released, calling `progress(played, jobs)`
-// between waits unless it is None and letting Ctrl+C through; an interruption
-// (or an error of `progress`) stops the workers and propagates.
-template <class Run>
-void watch(Run& run, std::size_t jobs, nb::handle progress) {
+// backtest::Workers) with the GIL released, letting Ctrl+C through, then
+// calling `between()` and `progress(played, jobs)` (unless it is None) between
+// waits; an interruption (or an error of either) stops the workers and
+// propagates.
+template <class Run, class Between>
+void watch(Run& run, std::size_t jobs, nb::handle progress, Between between) {
   try {
     for (bool finished = false; !finished;) {
       {
@@ -26,6 +27,7 @@ void watch(Run& run, std::size_t jobs, nb::handle progress) {
         finished = run.wait_for(kWatchInterval);
       }
       check_signals();
+      between();
       if (!progress.is_none()) progress(run.played(), jobs);
     }
   } catch (...) {
