@@ -67,7 +67,7 @@ std::unique_ptr<cl::Ceiling> solve(const std::string& table, nb::handle balance,
       worker.done();
     });
   }
-  watch(worker, 1, nb::none());
+  watch(worker, 1, nb::none(), [] {});
   if (error) std::rethrow_exception(error);
   return solved;
 }
@@ -87,7 +87,7 @@ nb::dict play(const cl::Ceiling& c, std::size_t sessions, std::uint64_t seed, un
     nb::gil_scoped_release released;
     run.start(threads);
   }
-  watch(run, sessions, progress);
+  watch(run, sessions, progress, [] {});
   nb::dict result;
   result["sessions"] = run.result().sessions;
   result["won"] = run.result().won;

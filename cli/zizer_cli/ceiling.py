@@ -12,7 +12,6 @@ JSON object `ceiling` of `zizer backtest --json`), `line` the text.
 
 import argparse
 import json
-import os
 import sys
 import time
 
@@ -90,7 +89,7 @@ def register(subparsers: argparse._SubParsersAction) -> None:
     group.add_argument("--search", choices=("fast", "every-stake"), default="fast",
                        help="fast (default), or the reference over every stake (about balances**2 "
                             "a sweep: slow beyond a few thousand balances)")
-    group.add_argument("--plot", metavar="FILE.png",
+    group.add_argument("--plot", metavar="FILE.png", type=options.output_path,
                        help="write a PNG: the best chance against the balance, the initial balance "
                             "marked, and the play at each balance")
     group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
@@ -105,18 +104,6 @@ def _sessions(text: str) -> int:
     if value < 1:
         raise argparse.ArgumentTypeError(f"must be 1 or more, got {text!r}")
     return value
-
-
-def unwritable(path) -> str | None:
-    """Why `path` cannot be written (its folder missing or read-only), or None."""
-    folder = os.path.dirname(os.path.abspath(path))
-    if not os.path.isdir(folder):
-        return f"no folder {folder!r}"
-    if not os.access(folder, os.W_OK):
-        return f"the folder {folder!r} cannot be written"
-    if os.path.isdir(path):
-        return f"{path!r} is a folder"
-    return None
 
 
 def measure(args: argparse.Namespace) -> dict:
@@ -175,9 +162,6 @@ def lines(r: dict) -> list[str]:
 def run_ceiling(args: argparse.Namespace) -> int:
     if args.plot:
         extras.require("zizer ceiling", "drawing the --plot file")
-        if why := unwritable(args.plot):
-            print(f"zizer ceiling: cannot write the --plot file: {why}", file=sys.stderr)
-            return 1
     try:
         result = measure(args)
     except (ValueError, TypeError) as error:
