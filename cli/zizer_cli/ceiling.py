@@ -100,12 +100,12 @@ def register(subparsers: argparse._SubParsersAction) -> None:
 
 def measure(args: argparse.Namespace) -> dict:
     """Every figure the report shows, as one mapping (the JSON object of --json)."""
+    from zizer_cli import native
+
     table = options.table_of(args)
     started = time.perf_counter()
     solved = solve(table, args.balance, args.goal, args.max_loss, args.search)
     seconds = time.perf_counter() - started
-    from zizer_cli import native
-
     result = {
         "options": {"casino": args.casino, "table": table, "currency": args.currency,
                     "balance": args.balance, "goal": args.goal, "max_loss": args.max_loss,
