@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "casino/amount.hpp"
@@ -18,6 +19,8 @@
 namespace zizer::casino {
 
 enum class SpotKind : std::uint8_t { even_chance, dozen, six, triple, number };
+inline constexpr SpotKind kSpotKinds[] = {SpotKind::even_chance, SpotKind::dozen, SpotKind::six,
+                                          SpotKind::triple, SpotKind::number};
 
 using Spot = std::uint8_t;
 inline constexpr int kSpots = 69;
@@ -33,12 +36,21 @@ Spot numbered_spot(SpotKind kind, long long index);
 SpotKind kind_of(Spot spot);
 // The first and last index of a numbered kind (dozen 1 to 3, ...).
 std::pair<int, int> index_range(SpotKind kind);
+// The first spot of a kind ("red", "dozen 1", ..., "number 0").
+Spot first_spot(SpotKind kind);
+// What a player calls a kind: "even chance", "dozen", "double street",
+// "street", "single number".
+std::string_view kind_label(SpotKind kind);
 // The layout's name of a spot: "red", "first_half", "dozen 2", "six 3",
 // "triple 12", "number 17".
 std::string spot_name(Spot spot);
 // Whether `result` (0 to 36, or kNoNumber) lies on the spot.
 bool covers(Spot spot, int result);
-// Payout ratio, "n to 1".
+// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
+using PayoutRatios = std::array<int, 5>;
+// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
+inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
+// The wheel's payout ratio of a spot.
 int payout_ratio(Spot spot);
 
 // The `length` numbers of the racetrack section centred on `number`, in wheel
@@ -57,9 +69,17 @@ class Layout {
   void clear();
 
   // What the chips bring back when `result` comes (the stakes of winning
-  // spots with their winnings); at a La Partage table a zero gives back half
-  // of every even-money stake.
-  Amount payout(int result, bool la_partage) const;
+  // spots with their winnings, at `ratios`); at a La Partage table a zero
+  // gives back half of every even-money stake.
+  Amount payout(int result, bool la_partage, const PayoutRatios& ratios = kWheelPayouts) const;
+
+  // The house edge the chips pay in expectation at the wheel's payouts: their
+  // stakes minus the average of what they bring back over the 37 results, in
+  // 74ths of a tick. A whole number: a 37th of every stake, but a 74th of an
+  // even-money stake at a La Partage table.
+  std::int64_t house_edge74(bool la_partage) const;
+  // The even-money stakes among the chips.
+  Amount even_money() const;
 
  private:
   std::array<Amount, kSpots> stakes_{};
