@@ -1,8 +1,10 @@
 """Checks the core's decimal rounding against the runtime's round(x, n), bit for
 bit, on random and tricky doubles: every value to two decimals (the money rule),
 and a part of them to 0, 1 and 3 (the recovery's target is rounded to one).
-Usage: round_against_runtime.py [LAUNCHER ...] ORACLE, where a launcher (such as
-wine for a cross-built oracle) starts the oracle program."""
+Usage: round_against_runtime.py PART/PARTS [LAUNCHER ...] ORACLE: the values
+whose index is PART - 1 modulo PARTS (so that ctest runs the parts side by side;
+1/1 for all), where a launcher (such as wine for a cross-built oracle) starts the
+oracle program."""
 
 import random
 import struct
@@ -33,10 +35,12 @@ def cases():
 OTHER_PLACES = {0: 16, 1: 4, 3: 16}  # places: every k-th value is rounded to them too
 
 
-def main(command):
+def main(part, command):
+    index, parts = map(int, part.split("/"))
     values = [v for c in cases() for v in (c, -c)]
     pairs = [(v, 2) for v in values] + [(v, n) for n, step in OTHER_PLACES.items()
                                         for v in values[::step]]
+    pairs = pairs[index - 1::parts]
     out = subprocess.run(command, input="".join(f"{v.hex()} {n}\n" for v, n in pairs),
                          capture_output=True, text=True, check=True).stdout.split()
     assert len(out) == len(pairs), "the oracle stopped early"
@@ -49,4 +53,4 @@ def main(command):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv[1], sys.argv[2:]))

@@ -1,8 +1,9 @@
 """Every `zizer` command from a clean install: the pack alone, as a host installs it
 (each command runs, or stops with one line naming the extra), and with the command
-line's extra "cli" (each command runs). Both install the wheel of this tree into a
-fresh virtual environment, made once for the whole test run (the commands run in
-parallel, each in a folder of its own)."""
+line's extra "cli", installed by the command that the missing extra's line names
+(each command runs). Both install the wheel of this tree into a fresh virtual
+environment, made once for the whole test run (the commands run in parallel, each in a
+folder of its own)."""
 
 import os
 import pathlib
@@ -22,6 +23,7 @@ pytestmark = pytest.mark.build
 PIP_TIMEOUT = 900  # seconds; the wheel reuses the tree's build folder
 NEEDS = 'needs matplotlib: pip install "zizer-by-ovellio[cli]"'
 SKIPPED_GRAPH = "playing without the balance graph: drawing it " + NEEDS
+PIP_LINE = shlex.split(NEEDS.split(": ", 1)[1])  # the command the line names
 
 
 class Command(NamedTuple):
@@ -79,8 +81,14 @@ def pack_alone(run_once, wheel):
 
 @pytest.fixture(scope="session")
 def pack_with_the_extra(run_once, wheel):
-    """A fresh virtual environment with the pack and the command line's extra."""
-    return run_once("pack-with-the-extra", lambda folder: fresh_venv(folder, f"{wheel}[cli]"))
+    """A fresh virtual environment with the pack, then the command line's extra by the
+    command that the missing extra's line names."""
+    def make(folder):
+        bin_dir = fresh_venv(folder, str(wheel))
+        pip(bin_dir / "python", *PIP_LINE[1:])
+        return bin_dir
+
+    return run_once("pack-with-the-extra", make)
 
 
 def pip(python, *args):
@@ -129,12 +137,12 @@ def test_without_the_extra_the_command_runs_or_names_the_extra_in_one_line(pack_
     assert png is None or not png.exists()
 
 
-def test_the_lines_command_installs_the_extra_into_the_packs_environment(wheel, tmp_path):
-    bin_dir = fresh_venv(tmp_path / "venv", str(wheel))
-    pip_line = shlex.split(NEEDS.split(": ", 1)[1])
-    assert pip_line[:2] == ["pip", "install"]
-    pip(bin_dir / "python", *pip_line[1:])
-    subprocess.run([str(bin_dir / "python"), "-c", "import matplotlib"], check=True)
+def test_the_lines_command_installs_the_extra_into_the_packs_environment(pack_alone, pack_with_the_extra):
+    assert PIP_LINE[:2] == ["pip", "install"]
+    imports = [subprocess.run([str(bin_dir / "python"), "-c", "import matplotlib"],
+                              capture_output=True, check=False).returncode
+               for bin_dir in (pack_alone, pack_with_the_extra)]
+    assert imports == [1, 0]
 
 
 @pytest.mark.parametrize("name", COMMANDS)
