@@ -282,8 +282,9 @@ def test_the_measure_catches_a_reference_and_an_object_kept_per_call():
     argument = text("kept")
     growth = Growth(lambda: kept.append([argument]), [argument], 1_000)
     # One reference from each call after the warm-up: a batch, and the two measured
-    # ones (the first was over the limits).
-    assert growth.references == [3_000] and growth.objects >= 1_000
+    # ones (the first was over the limits); the kept lists show, give or take what
+    # the process freed meanwhile, far above the limit of one per 20 calls.
+    assert growth.references == [3_000] and growth.objects > growth.calls // 2
     with pytest.raises(AssertionError):
         growth.assert_flat()
     kept.clear()
