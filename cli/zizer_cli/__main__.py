@@ -13,7 +13,7 @@ import sys
 
 from zizer_cli import extras
 
-COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest"]
+COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "search"]
 DEFAULT_COMMAND = "demo"
 
 
