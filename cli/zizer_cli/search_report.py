@@ -9,11 +9,17 @@ def signed(value: float, places: int = 2) -> str:
     return f"{value:+.{places}f}"
 
 
+def entry_lines(name: str, e: dict) -> list[str]:
+    return [f"  {name}, base unit {e[BASE_UNIT]}",
+            f"      holdout {figure(e['holdout'])}",
+            f"      search  {figure(e['search'])}"]
+
+
 def figure(f: dict) -> str:
     low, high = f["ci95"]
     net_low, net_high = f["net_ci95"]
-    return (f"{f['success_percent']:6.2f}% ({low:.2f}% to {high:.2f}%)  mean result {signed(f['net_mean'])} "
-            f"({signed(net_low)} to {signed(net_high)})")
+    return (f"{f['success_percent']:6.2f}% of {f['sessions']:,} sessions reach the goal ({low:.2f}% to "
+            f"{high:.2f}%), mean result {signed(f['net_mean'])} ({signed(net_low)} to {signed(net_high)})")
 
 
 def lines(r: dict, form: Form) -> list[str]:
@@ -29,15 +35,11 @@ def lines(r: dict, form: Form) -> list[str]:
            f"Trials: {r['trials']:,} finished ({r['sampler']} sampler, seed {o['seed']}, objective {r['objective']}), "
            f"each {o['sessions']:,} sessions at table seeds {first} to {last}; study in {r['storage']}",
            f"Holdout: {o['holdout']:,} fresh sessions at table seeds {h_first} to {h_last}, which no trial played",
-           "Ranked by the holdout (95% intervals), the search figure beside:"]
-    entries = [r["best"], *r["front"][1:]]
-    width = max(len(str(e["trial"])) for e in entries)
-    for rank, e in enumerate(entries, 1):
-        out.append(f"  {rank}. trial {e['trial']:<{width}}  base unit {e[BASE_UNIT]!s:>5}  holdout {figure(e['holdout'])}")
-        out.append(f"     {'':<{width + 6}}  {'':>15}  search  {figure(e['search'])}")
-    d = r["default"]
-    out.append(f"  default settings  base unit {d[BASE_UNIT]!s:>5}  holdout {figure(d['holdout'])}")
-    out.append(f"  {'':<16}  {'':>15}  search  {figure(d['search'])}")
+           "Ranked by the holdout figures (95% intervals); the search figures beside show the optimism "
+           "of picking the best:"]
+    for rank, e in enumerate([r["best"], *r["front"][1:]], 1):
+        out += entry_lines(f"{rank}. trial {e['trial']}", e)
+    out += entry_lines("default settings (those of `zizer session`)", r["default"])
     v = r["difference"]
     low, high = v["ci95"]
     out.append(f"Best against the default settings on the same holdout sessions: {signed(v['success_points'])} "

@@ -4,6 +4,11 @@ any storage that --storage names, as Optuna's own command line reads it: a URL o
 "postgresql://...") for a database, anything else the path of a journal file (on a shared
 folder for several machines).
 
+The file journal is locked for each write with a lock of the operating system
+(ProcessLock), which a killed process lets go of at once; Optuna's own file locks stay
+behind a killed process until their grace period has passed (on Windows the journal keeps
+Optuna's lock).
+
 Every storage keeps a running trial's heartbeat: a worker records one every HEARTBEAT
 seconds while it plays a trial, and a trial not heard from for GRACE seconds (its worker
 was killed) is failed and queued again with the same parameters
@@ -34,6 +39,29 @@ LAST_HEARD = "heartbeat"  # the trial's system attribute with its latest heartbe
 
 class StorageError(Exception):
     """A storage that cannot be opened, or a study made for another search; one line."""
+
+
+class ProcessLock(JournalFileOpenLock):
+    """The journal's write lock: an exclusive `flock` on a file beside the journal."""
+
+    def __init__(self, journal: str):
+        super().__init__(journal)
+        self.path = journal + ".flock"
+        self.file = None
+
+    def acquire(self) -> bool:
+        import fcntl
+
+        self.file = open(self.path, "ab")
+        fcntl.flock(self.file.fileno(), fcntl.LOCK_EX)
+        return True
+
+    def release(self) -> None:
+        import fcntl
+
+        fcntl.flock(self.file.fileno(), fcntl.LOCK_UN)
+        self.file.close()
+        self.file = None
 
 
 class HeartbeatJournal(JournalStorage, BaseHeartbeat):
@@ -67,11 +95,11 @@ def storage_of(url: str):
             storage = RDBStorage(url, heartbeat_interval=HEARTBEAT, grace_period=GRACE,
                                  heartbeat_stale_trial_callback=RetryHeartbeatStaleTrialCallback())
         else:
-            lock = JournalFileOpenLock(url) if os.name == "nt" else None  # symbolic links need rights there
+            lock = JournalFileOpenLock(url) if os.name == "nt" else ProcessLock(url)
             storage = HeartbeatJournal(JournalFileBackend(url, lock_obj=lock))
         storage.get_all_studies()
     except Exception as error:  # every storage and driver has its own errors
-        raise StorageError(f"cannot open the storage '{url}': {type(error).__name__}: {error}") from None
+        raise StorageError(f"cannot open the storage '{url}': {reason(error)}") from None
     return storage
 
 
@@ -80,24 +108,39 @@ def open_study(url: str, identity: dict, directions: list[str], sampler) -> optu
     was made for another search."""
     storage = storage_of(url)
     try:
-        study = optuna.create_study(storage=storage, study_name=STUDY, directions=directions,
-                                    sampler=sampler, load_if_exists=True)
+        if any(s.study_name == STUDY for s in storage.get_all_studies()):  # loading writes nothing
+            study = optuna.load_study(study_name=STUDY, storage=storage, sampler=sampler)
+        else:
+            study = optuna.create_study(storage=storage, study_name=STUDY, directions=directions,
+                                        sampler=sampler, load_if_exists=True)
         made_for = study.user_attrs.get(IDENTITY)
         if made_for is None:
             study.set_user_attr(IDENTITY, identity)
             made_for = identity
     except Exception as error:
-        raise StorageError(f"cannot open the study in '{url}': {type(error).__name__}: {error}") from None
+        raise StorageError(f"cannot open the study in '{url}': {reason(error)}") from None
     differs = [name for name in identity if made_for.get(name) != identity[name]]
     if differs:
-        raise StorageError(f"the study in '{url}' was made for another search ("
-                           + "; ".join(f"{name} {describe(made_for.get(name))}, not {describe(identity[name])}"
-                                       for name in differs)
-                           + "): use another --out or --storage")
+        raise StorageError(f"the study in '{url}' was made for another search: "
+                           + "; ".join(difference(name, made_for.get(name), identity[name]) for name in differs)
+                           + "; use another --out or --storage")
     return study
+
+
+def reason(error: Exception) -> str:
+    """An error in one line (a database's errors add lines of their own)."""
+    lines = str(error).splitlines()
+    return f"{type(error).__name__}: {lines[0]}" if lines else type(error).__name__
+
+
+def difference(name: str, made: object, asked: object) -> str:
+    what = name.replace("_", " ")
+    if name == "space":  # a fingerprint
+        return "another space (the form's fields, --fix, --range or the table's base units)"
+    return f"{what} {describe(made)}, not {describe(asked)}"
 
 
 def describe(value) -> str:
     if isinstance(value, dict):
-        return ", ".join(f"{k} {v}" for k, v in value.items())
+        return ", ".join(f"{k.replace('_', ' ')} {v}" for k, v in value.items())
     return str(value)

@@ -47,6 +47,9 @@ COMMANDS = {
     "backtest-plot": Command(["backtest", "--sessions", "200", "--plot", "{tmp}/b.png"],
                              "Plot written to", "{tmp}/b.png",
                              1, "zizer backtest: drawing the --plot file " + NEEDS),
+    "search": Command(["search", "--trials", "3", "--sessions", "200", "--holdout", "200", "--out", "{tmp}/search"],
+                      "Replay the holdout: zizer backtest", None,
+                      1, 'zizer search: searching needs optuna: pip install "zizer-by-ovellio[cli]"'),
     "install": Command(["install", "{host}"], "index.html installed, scripts.js installed", None, 0, None),
     "uninstall": Command(["uninstall", "{host}"], "index.html removed, scripts.js removed", None, 0, None),
 }
