@@ -112,6 +112,9 @@ class NativeSession final : public session::SessionHost,
   void settled(const casino::Settlement& settlement, const casino::Layout& chips,
                bool la_partage) override {
     books_.settled(settlement, chips, la_partage);
+    result_.wagered += settlement.staked;
+    result_.even_money_wagered += chips.even_money();
+    result_.edge74 += chips.house_edge74(la_partage);
     if (trace_) trace_->push_back(settlement);
   }
 
@@ -157,7 +160,7 @@ RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
 SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
                            const std::atomic<bool>* stop,
                            std::vector<casino::Settlement>* trace) {
-  casino::Table table(seed, plan.table.timing);
+  casino::Table table(seed, plan.table.timing, plan.table.payouts);
   table.set_balance(plan.casino_balance);
   const std::string& name = plan.table.table;
   Books books(table);
@@ -178,7 +181,9 @@ SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
   }
   result.spins = table.round() - 1;
   result.drawdown = std::max(0.0, plan.money.initial_balance.value() - session.low());
+  result.casino_balance = table.balance() + table.layout().total();
   result.differed = books.differed();
+  result.gap = books.gap(Money::real(result.balance));
   return result;
 }
 

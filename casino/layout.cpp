@@ -1,5 +1,6 @@
 #include "casino/layout.hpp"
 
+#include <bit>
 #include <stdexcept>
 
 #include "strategy/common/wheel.hpp"
@@ -13,16 +14,17 @@ struct KindRange {
   const char* name;
   int first_index, last_index;  // the kind's indexes
   Spot first_spot;
-  int ratio;
 };
 
 constexpr KindRange kKinds[] = {
-    {SpotKind::even_chance, "even chance", 0, 5, 0, 1},
-    {SpotKind::dozen, "dozen", 1, 3, 6, 2},
-    {SpotKind::six, "six", 1, 11, 9, 5},
-    {SpotKind::triple, "triple", 1, 12, 20, 11},
-    {SpotKind::number, "number", 0, 36, 32, 35},
+    {SpotKind::even_chance, "even chance", 0, 5, 0},
+    {SpotKind::dozen, "dozen", 1, 3, 6},
+    {SpotKind::six, "six", 1, 11, 9},
+    {SpotKind::triple, "triple", 1, 12, 20},
+    {SpotKind::number, "number", 0, 36, 32},
 };
+
+constexpr std::int64_t kResults = 37;
 
 constexpr const char* kEvenChanceNames[] = {"red",  "black",      "odd",
                                             "even", "first_half", "second_half"};
@@ -116,7 +118,7 @@ bool covers(Spot spot, int result) {
   return result >= 0 && result <= 36 && (coverage_table()[spot] >> result & 1U);
 }
 
-int payout_ratio(Spot spot) { return range_of(spot).ratio; }
+int payout_ratio(Spot spot) { return kWheelPayouts[static_cast<int>(kind_of(spot))]; }
 
 std::span<const int> wheel_section(int number, int length, std::array<int, 37>& out) {
   const std::size_t centre = wheel_position(number);
@@ -150,15 +152,36 @@ void Layout::clear() {
   count_ = 0;
 }
 
-Amount Layout::payout(int result, bool la_partage) const {
+Amount Layout::payout(int result, bool la_partage, const PayoutRatios& ratios) const {
   Amount paid;
   for (Spot spot : spots()) {
     if (covers(spot, result))
-      paid += std::int64_t(payout_ratio(spot) + 1) * stakes_[spot];
+      paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
     else if (la_partage && result == 0 && kind_of(spot) == SpotKind::even_chance)
       paid += stakes_[spot].half();
   }
   return paid;
+}
+
+std::int64_t Layout::house_edge74(bool la_partage) const {
+  // Twice the 37 results' average payout of a stake s, in 74ths: 2 x numbers
+  // covered x (ratio + 1) x s, and s more for a La Partage half back on zero.
+  std::int64_t edge = 0;
+  for (Spot spot : spots()) {
+    const std::int64_t stake = stakes_[spot].ticks();
+    const std::int64_t covered = std::popcount(coverage_table()[spot]);
+    std::int64_t returned = 2 * covered * (payout_ratio(spot) + 1) * stake;
+    if (la_partage && kind_of(spot) == SpotKind::even_chance) returned += stake;
+    edge += 2 * kResults * stake - returned;
+  }
+  return edge;
+}
+
+Amount Layout::even_money() const {
+  Amount sum;
+  for (Spot spot : spots())
+    if (kind_of(spot) == SpotKind::even_chance) sum += stakes_[spot];
+  return sum;
 }
 
 }  // namespace zizer::casino

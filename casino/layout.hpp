@@ -38,7 +38,11 @@ std::pair<int, int> index_range(SpotKind kind);
 std::string spot_name(Spot spot);
 // Whether `result` (0 to 36, or kNoNumber) lies on the spot.
 bool covers(Spot spot, int result);
-// Payout ratio, "n to 1".
+// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
+using PayoutRatios = std::array<int, 5>;
+// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
+inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
+// The wheel's payout ratio of a spot.
 int payout_ratio(Spot spot);
 
 // The `length` numbers of the racetrack section centred on `number`, in wheel
@@ -57,9 +61,17 @@ class Layout {
   void clear();
 
   // What the chips bring back when `result` comes (the stakes of winning
-  // spots with their winnings); at a La Partage table a zero gives back half
-  // of every even-money stake.
-  Amount payout(int result, bool la_partage) const;
+  // spots with their winnings, at `ratios`); at a La Partage table a zero
+  // gives back half of every even-money stake.
+  Amount payout(int result, bool la_partage, const PayoutRatios& ratios = kWheelPayouts) const;
+
+  // The house edge the chips pay in expectation at the wheel's payouts: their
+  // stakes minus the average of what they bring back over the 37 results, in
+  // 74ths of a tick. A whole number: a 37th of every stake, but a 74th of an
+  // even-money stake at a La Partage table.
+  std::int64_t house_edge74(bool la_partage) const;
+  // The even-money stakes among the chips.
+  Amount even_money() const;
 
  private:
   std::array<Amount, kSpots> stakes_{};

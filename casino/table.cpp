@@ -22,7 +22,8 @@ void check_rate(double rate, const char* what) {
 
 }  // namespace
 
-Table::Table(std::uint64_t seed, Timing timing) : wheel_(seed), timing_(timing) {
+Table::Table(std::uint64_t seed, Timing timing, const PayoutRatios& payouts)
+    : wheel_(seed), timing_(timing), payouts_(payouts) {
   check_rate(timing.miss_rate, "the miss rate");
   check_rate(timing.late_rate, "the late rate");
   if (timing.miss_rate > 0 || timing.late_rate > 0) timing_draws_.emplace(timing_generator(seed));
@@ -98,7 +99,7 @@ void Table::settle(bool la_partage) {
     result = int(wheel_.below(kResults));
   }
   const int number = result >= 0 && result <= 36 ? result : kNoNumber;
-  const Amount paid = layout().payout(number, la_partage);
+  const Amount paid = layout().payout(number, la_partage, payouts_);
   balance_ += paid;
   last_ = {round_, result, layout().total(), paid};
   current_ = 1 - current_;

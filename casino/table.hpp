@@ -48,8 +48,9 @@ struct Settlement {
 
 class Table {
  public:
-  // Throws std::invalid_argument for a rate outside 0 to 1.
-  explicit Table(std::uint64_t seed, Timing timing = {});
+  // Throws std::invalid_argument for a rate outside 0 to 1. `payouts`: what
+  // the table pays; checks of the books and of the wheel's law give it others.
+  explicit Table(std::uint64_t seed, Timing timing = {}, const PayoutRatios& payouts = kWheelPayouts);
 
   // Replaces the shown results (latest first) and queues results for the
   // next rounds, in order.
@@ -91,6 +92,7 @@ class Table {
   Mersenne wheel_;
   std::optional<Mersenne> timing_draws_;  // only with a rate above 0
   Timing timing_;
+  PayoutRatios payouts_;
   State state_ = State::open;
   bool settled_ = false;  // a round was settled since the last can_I_bet
   std::vector<int> history_;  // oldest first
