@@ -25,6 +25,8 @@ import warnings
 
 from zizer_cli import backtest, extras, form, options, search_report, sizing
 from zizer_cli.backtest import positive_int
+from zizer_cli.backtest_figures import cents
+from zizer_cli.estimate import Z_95
 from zizer_cli.search_space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError
 
 DEFAULT_TRIALS = 1500
@@ -37,7 +39,7 @@ DEFAULT_SAMPLER = "tpe"
 QUEUED = "queued"  # the user attribute of a trial that the search queued
 OBJECTIVES = {"success": ["success_percent"], "result": ["net_mean"], "both": ["success_percent", "net_mean"]}
 POLL = 0.5  # seconds between two looks at the study while workers play
-Z_95 = 1.959963984540054
+ROW_OUTCOME, ROW_CASINO_BALANCE = 2, 7  # in the backtest's rows
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
@@ -110,19 +112,12 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
 
 
-def net_of(result: dict, balance) -> tuple[float, list[float]]:
-    """The mean result per session (final balance minus the initial) with its 95% interval."""
-    nets = [row[3] - balance for row in result["rows"]]
-    mean = sum(nets) / len(nets)
-    spread = Z_95 * math.sqrt(sum((x - mean) ** 2 for x in nets) / max(1, len(nets) - 1) / len(nets))
-    return mean, [mean - spread, mean + spread]
-
-
-def figures(result: dict, balance) -> dict:
-    """The figures of one backtest that the search reports."""
-    mean, interval = net_of(result, balance)
+def figures(result: dict) -> dict:
+    """The figures of one backtest that the search reports: the success rate and the mean
+    result per session (the casino's final balance minus the initial), each with its 95%
+    interval."""
     return {"sessions": result["sessions"], "success_percent": result["success_percent"],
-            "ci95": result["ci95"], "net_mean": mean, "net_ci95": interval}
+            "ci95": result["ci95"], "net_mean": cents(result["net"]["mean"]), "net_ci95": cents(result["net"]["ci95"])}
 
 
 def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
@@ -134,9 +129,10 @@ def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
 
 
 def difference(best_rows, default_rows, balance) -> dict:
-    """The best against the default settings on the same holdout sessions."""
-    won = [[100.0 * (row[2] == "Won") for row in rows] for rows in (best_rows, default_rows)]
-    net = [[row[3] - balance for row in rows] for rows in (best_rows, default_rows)]
+    """The best against the default settings on the same holdout sessions, session for
+    session: the points of success and the mean result (from the casino's final balance)."""
+    won = [[100.0 * (row[ROW_OUTCOME] == "Won") for row in rows] for rows in (best_rows, default_rows)]
+    net = [[row[ROW_CASINO_BALANCE] - balance for row in rows] for rows in (best_rows, default_rows)]
     points, points_ci = paired_difference(*won)
     mean, mean_ci = paired_difference(*net)
     return {"success_points": points, "ci95": points_ci, "net_mean": mean, "net_ci95": mean_ci}
@@ -178,14 +174,14 @@ class Search:
                 raise search_storage.StorageError(f"cannot make the folder '{self.args.out}': {error}") from None
         return search_storage.open_study(self.url, self.identity(), ["maximize"] * len(self.objective), sampler)
 
-    def play(self, settings, base_unit, seed, sessions):
-        """Figures (and the rows) of the settings at `sessions` sessions from table seed `seed`."""
+    def play(self, settings, base_unit, seed, sessions, rows=None):
+        """The figures of the settings at `sessions` sessions from table seed `seed`; the
+        sessions' rows are appended to the list `rows` when one is given."""
         a = self.args
         context = self.context
         if (seed, sessions) != (a.seed, a.sessions):
             context = backtest.Context(argparse.Namespace(**{**vars(a), "seed": seed, "sessions": sessions}))
-        result = context.play(base_unit, settings=settings, rows=True)
-        return figures(result, a.balance), result["rows"]
+        return figures(context.play(base_unit, settings=settings, rows=None if rows is None else rows.extend))
 
 
 def holdout_seeds(seed: int, sessions: int, holdout: int) -> list[int]:
@@ -232,7 +228,7 @@ class Worker:
             raise self.optuna.TrialPruned("asked after the last queued trial was taken")
         s = self.search
         settings, base_unit = s.space.sample(trial)
-        found, _ = s.play(settings, base_unit, s.args.seed, s.args.sessions)
+        found = s.play(settings, base_unit, s.args.seed, s.args.sessions)
         trial.set_user_attr("settings", settings)
         trial.set_user_attr(BASE_UNIT, base_unit)
         trial.set_user_attr("search", found)
@@ -422,7 +418,8 @@ def measure(search: Search, study) -> dict:
     for trial in best_trials(search, study):
         entry = {"trial": trial.number, "settings": trial.user_attrs["settings"],
                  BASE_UNIT: trial.user_attrs[BASE_UNIT], "search": trial.user_attrs["search"]}
-        entry["holdout"], entry["rows"] = search.play(entry["settings"], entry[BASE_UNIT], first, last - first + 1)
+        entry["rows"] = []
+        entry["holdout"] = search.play(entry["settings"], entry[BASE_UNIT], first, last - first + 1, entry["rows"])
         entries.append(entry)
     entries.sort(key=lambda e: (-e["holdout"][key], e["trial"]))
     best = entries[0]
@@ -435,8 +432,9 @@ def measure(search: Search, study) -> dict:
         for rank, entry in enumerate(front, 1):
             write_settings(out / "front" / f"{rank}.json", entry["settings"])
     default = {"settings": dict(options.FORM), BASE_UNIT: a.base_unit}
-    default["search"], _ = search.play(None, a.base_unit, a.seed, a.sessions)
-    default["holdout"], default_rows = search.play(None, a.base_unit, first, last - first + 1)
+    default["search"] = search.play(None, a.base_unit, a.seed, a.sessions)
+    default_rows = []
+    default["holdout"] = search.play(None, a.base_unit, first, last - first + 1, default_rows)
     versus = difference(best.pop("rows"), default_rows, a.balance)
     for entry in front:
         entry.pop("rows", None)

@@ -1,12 +1,13 @@
 """The readable report of `zizer search`, from the figures that --json prints, and the
 best's settings as the form shows them."""
 
+from zizer_cli.backtest_report import money
 from zizer_cli.form import Form
 from zizer_cli.search_space import BASE_UNIT
 
 
-def signed(value: float, places: int = 2) -> str:
-    return f"{value:+.{places}f}"
+def signed(value: float) -> str:
+    return money(value, True)
 
 
 def entry_lines(name: str, e: dict) -> list[str]:

@@ -249,12 +249,12 @@ def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the
 
 
 def test_ctrl_c_stops_after_the_running_trials_and_says_how_to_continue(tmp_path):
-    process = start(tmp_path, "long")
+    process = start(tmp_path, "long", "--progress", "always")
     wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 1)
     process.send_signal(signal.SIGINT)
     out, errors = process.communicate(timeout=120)
     assert process.returncode == 130 and out == ""
-    assert "stopping after the running trials" in errors
+    assert "stopping after the running trials" in errors and "\rtrials (best " in errors
     finished = len(complete_trials(tmp_path))
     assert f"stopped with {finished} of 5 trials finished, kept in {tmp_path / 'journal.log'}; " \
            "the same command continues the search" in errors
