@@ -30,12 +30,15 @@ from zizer_cli.estimate import Z_95
 from zizer_cli.search_space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError
 
 DEFAULT_TRIALS = 1500
-DEFAULT_SESSIONS = 20_000
+DEFAULT_SESSIONS = 30_000
 DEFAULT_HOLDOUT = 100_000
 DEFAULT_OUT = "zizer-search"
 DEFAULT_TOP = 5
-SAMPLERS = ("tpe", "random", "nsga2")
-DEFAULT_SAMPLER = "tpe"
+SAMPLERS = ("random", "tpe", "nsga2")
+# Random search: on this space (some thirty mostly categorical parameters whose effects
+# come in steps, measured with noise) it found better settings than TPE and NSGA-II at
+# the default budget, at less cost a trial (bench/bench_search.py, README).
+DEFAULT_SAMPLER = "random"
 QUEUED = "queued"  # the user attribute of a trial that the search queued
 OBJECTIVES = {"success": ["success_percent"], "result": ["net_mean"], "both": ["success_percent", "net_mean"]}
 POLL = 0.5  # seconds between two looks at the study while workers play
@@ -142,7 +145,8 @@ class Search:
     """One invocation: the options, the space, the seeds and the storage."""
 
     def __init__(self, args: argparse.Namespace):
-        args.settings = None  # the backtests start from the default settings
+        # The backtests' own options at their defaults, and the default settings.
+        args = argparse.Namespace(**{**backtest.defaults(), **vars(args), "settings": None})
         self.args = args
         self.context = backtest.Context(args)
         candidates = [u for u in self.context.rotavex.get_base_units(args.casino, self.context.table, args.currency)

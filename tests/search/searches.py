@@ -14,8 +14,8 @@ from zizer_cli.__main__ import main
 ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
 TINY = ["--sessions", "300", "--holdout", "600", "--trials", "6", "--threads", "2", "--progress", "never"]
 SEARCHES = {
-    "tpe": TINY,
-    "random": [*TINY, "--sampler", "random", "--seed", "5"],
+    "default": TINY,
+    "tpe": [*TINY, "--sampler", "tpe", "--seed", "5"],
     "both": [*TINY, "--objective", "both", "--sampler", "nsga2", "--top", "3", "--trials", "10"],
     "result": [*TINY, "--objective", "result"],
     "french-high": [*TINY, "--fix", "option_menu_five_ds_OV=Regular", "--fix", "option_menu_gp_setup_OV=French Setup",

@@ -41,7 +41,7 @@ def backtest_json(*argv) -> dict:
 
 
 def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backtest(tmp_path, capsys):
-    r = searched(tmp_path, "tpe")
+    r = searched(tmp_path, "default")
     assert r["trials"] == 6 and r["search_seeds"] == [20240601, 20240900]
     assert r["holdout_seeds"] == [20240901, 20241500]
     assert set(r["best"]) >= {"settings", "base_unit", "search", "holdout"} and r["front"] == []
@@ -57,17 +57,19 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
     assert words[:2] == ["zizer", "backtest"]
     replayed = backtest_json(*words[2:])
     assert replayed["sessions"] == 600 and replayed["options"]["seed"] == r["holdout_seeds"][0]
-    for name in ("success_percent", "ci95"):
-        assert replayed[name] == r["best"]["holdout"][name]
+    holdout = r["best"]["holdout"]
+    assert (replayed["success_percent"], replayed["ci95"]) == (holdout["success_percent"], holdout["ci95"])
+    assert (replayed["net"]["mean"], replayed["net"]["ci95"]) == (holdout["net_mean"], holdout["net_ci95"])
 
     # The same command again: no trial more, the same figures, as the report prints them.
-    status, text, errors = search(tmp_path, "tpe")
+    status, text, errors = search(tmp_path, "default")
     assert (status, errors) == (0, "")
     capsys.readouterr()
     assert main(["backtest", *words[2:]]) == 0
     success_line = next(line for line in capsys.readouterr().out.splitlines() if line.startswith("Success: "))
-    holdout = r["best"]["holdout"]
     assert f"{holdout['success_percent']:.2f}% of 600 sessions" in success_line
+    assert f"mean result {holdout['net_mean']:+,.2f} a session" in success_line
+    assert f"mean result {holdout['net_mean']:+,.2f} ({holdout['net_ci95'][0]:+,.2f} to" in text
     assert f"{holdout['success_percent']:6.2f}% of 600 sessions reach the goal ({holdout['ci95'][0]:.2f}% to " \
            f"{holdout['ci95'][1]:.2f}%)" in text
     assert "6 finished" in text and "Replay the holdout: " + r["replay"] in text
@@ -75,14 +77,17 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
 
 
 def test_the_default_settings_are_those_of_a_session_measured_on_the_same_holdout(tmp_path):
-    r = searched(tmp_path, "tpe")
+    r = searched(tmp_path, "default")
     assert r["default"]["settings"] == options.FORM and r["default"]["base_unit"] == 1
     first, last = r["holdout_seeds"]
     played = backtest_json("--seed", str(first), "--sessions", str(last - first + 1))
     assert played["success_percent"] == r["default"]["holdout"]["success_percent"]
+    assert played["net"]["mean"] == r["default"]["holdout"]["net_mean"]
     d = r["difference"]
     assert d["success_points"] == pytest.approx(
         r["best"]["holdout"]["success_percent"] - r["default"]["holdout"]["success_percent"])
+    assert d["net_mean"] == pytest.approx(r["best"]["holdout"]["net_mean"] - r["default"]["holdout"]["net_mean"],
+                                          abs=0.01)
     assert d["ci95"][0] < d["success_points"] < d["ci95"][1]
 
 
@@ -116,11 +121,10 @@ def test_both_objectives_rank_the_front_on_the_holdout_and_write_its_files(tmp_p
 
 def test_one_worker_and_one_seed_give_the_same_trials(tmp_path):
     for name in ("a", "b"):
-        searched(tmp_path / name, "random")
-    searched(tmp_path / "other", "random", "--seed", "6")
+        searched(tmp_path / name, "tpe")
+    searched(tmp_path / "other", "tpe", "--seed", "6")
     same, other = trials_of(tmp_path / "a"), trials_of(tmp_path / "other")
-    assert same == trials_of(tmp_path / "b")
-    assert [row["base_unit"] for row in same] != [row["base_unit"] for row in other] or same != other
+    assert same == trials_of(tmp_path / "b") and same != other
 
 
 def test_three_workers_finish_exactly_the_trials_asked_for(tmp_path):
@@ -134,9 +138,9 @@ def test_three_workers_finish_exactly_the_trials_asked_for(tmp_path):
 
 
 def test_a_continued_search_keeps_its_trials_and_adds_up_to_the_new_total(tmp_path):
-    searched(tmp_path, "tpe", "--trials", "4")
+    searched(tmp_path, "default", "--trials", "4")
     before = trials_of(tmp_path)
-    r = searched(tmp_path, "tpe", "--trials", "7")
+    r = searched(tmp_path, "default", "--trials", "7")
     after = trials_of(tmp_path)
     assert r["trials"] == 7 and after[:4] == before
 
@@ -144,7 +148,7 @@ def test_a_continued_search_keeps_its_trials_and_adds_up_to_the_new_total(tmp_pa
 def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
     settings = tmp_path / "form.json"
     settings.write_text(json.dumps(options.FORM))
-    searched(tmp_path / "out", "tpe", "--from", str(settings), "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3")
+    searched(tmp_path / "out", "default", "--from", str(settings), "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3")
     first, *rest = trials_of(tmp_path / "out")
     hidden = {"option_menu_gp_french_setup_OV"}  # the regular setup hides the French half
     assert {k: v for k, v in first.items() if k in options.FORM and v} == \
@@ -162,9 +166,9 @@ def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
     (["--fix", "nb_hits_9s_OV=2"], "another space (the form's fields, --fix, --range or the table's base units)"),
 ])
 def test_a_study_made_for_another_search_is_refused_before_any_work(tmp_path, change, says):
-    searched(tmp_path, "tpe", "--trials", "2")
+    searched(tmp_path, "default", "--trials", "2")
     journal = (tmp_path / "journal.log").read_bytes()
-    status, text, errors = search(tmp_path, "tpe", *change)
+    status, text, errors = search(tmp_path, "default", *change)
     assert (status, text) == (1, "") and errors.count("\n") == 1
     assert errors.startswith(f"zizer search: the study in '{tmp_path / 'journal.log'}' was made for another search: ")
     assert says in errors and errors.endswith("; use another --out or --storage\n")
@@ -178,7 +182,7 @@ def test_a_study_made_for_another_search_is_refused_before_any_work(tmp_path, ch
 ])
 def test_a_storage_that_cannot_be_opened_is_refused_in_one_line(tmp_path, storage, says):
     (tmp_path / "garbage.log").write_text("not a journal\n{}\n")
-    status, text, errors = search(tmp_path / "out", "tpe", "--storage", storage.format(tmp=tmp_path))
+    status, text, errors = search(tmp_path / "out", "default", "--storage", storage.format(tmp=tmp_path))
     assert (status, text) == (1, "") and errors.count("\n") == 1
     assert errors.startswith(f"zizer search: cannot open the storage '{storage.format(tmp=tmp_path)}': ")
     assert says in errors
@@ -187,10 +191,10 @@ def test_a_storage_that_cannot_be_opened_is_refused_in_one_line(tmp_path, storag
 
 def test_a_database_storage_holds_the_study(tmp_path):
     url = f"sqlite:///{tmp_path}/study.db"
-    r = searched(tmp_path / "out", "tpe", "--storage", url, "--trials", "3")
+    r = searched(tmp_path / "out", "default", "--storage", url, "--trials", "3")
     assert r["storage"] == url and r["trials"] == 3
     assert not (tmp_path / "out" / "journal.log").exists()
-    assert searched(tmp_path / "out", "tpe", "--storage", url, "--trials", "4")["trials"] == 4
+    assert searched(tmp_path / "out", "default", "--storage", url, "--trials", "4")["trials"] == 4
 
 
 @pytest.mark.parametrize(("argv", "says"), [
@@ -208,7 +212,7 @@ def test_malformed_fixes_and_ranges_are_usage_errors(tmp_path, capsys, argv, say
     (["--from", "{tmp}/missing.json"], "cannot read the settings file"),
 ])
 def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says):
-    status, text, errors = search(tmp_path / "out", "tpe", *(a.format(tmp=tmp_path) for a in argv))
+    status, text, errors = search(tmp_path / "out", "default", *(a.format(tmp=tmp_path) for a in argv))
     assert (status, text) == (1, "") and errors == f"zizer search: {errors.split(': ', 1)[1]}"
     assert says in errors and errors.count("\n") == 1
 
