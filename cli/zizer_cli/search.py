@@ -273,26 +273,25 @@ def state_counts(study) -> dict:
     return counts
 
 
-def queue_trials(search: Search, study) -> int:
-    """Queues the trials that make up --trials in all (the --from file's first); returns
-    how many were queued."""
+def queue_trials(search: Search, study) -> None:
+    """Queues the trials that make up --trials in all, the --from file's first (unless the
+    study has it already)."""
     complete, running, waiting = states("COMPLETE", "RUNNING", "WAITING")
-    counts = state_counts(study)
-    taken = counts[complete] + counts[running] + counts[waiting]
-    queued = 0
+
+    def taken():
+        counts = state_counts(study)
+        return counts[complete] + counts[running] + counts[waiting]
+
     if search.args.start is not None:
         import Zizer_By_Ovellio
 
         settings = options.settings_mapping(search.args.start, Zizer_By_Ovellio)
         params = search.space.params_of(settings, search.args.base_unit)
-        if not any(t.params == params for t in study.get_trials(deepcopy=False)):
-            if taken < search.args.trials:
-                study.enqueue_trial(params, user_attrs={QUEUED: True, "from": str(search.args.start)})
-                queued += 1
-    wanted = max(0, search.args.trials - taken - queued)
-    for _ in range(wanted):
+        if taken() < search.args.trials:
+            study.enqueue_trial(params, user_attrs={QUEUED: True, "from": str(search.args.start)},
+                                skip_if_exists=True)
+    for _ in range(search.args.trials - taken()):
         study.enqueue_trial({}, user_attrs={QUEUED: True})
-    return queued + wanted
 
 
 def work_in_process(args_dict: dict, index: int, started: int, threads: int, stop_event) -> None:

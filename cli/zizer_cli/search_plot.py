@@ -15,7 +15,7 @@ def plot(search, study, result: dict, path) -> None:
     panels = figure.subplots(1, 2 if both else 1)
     by_trial = panels[0] if both else panels
     o = result["options"]
-    figure.suptitle(f"Zizer By Ovellio searched at {o['casino']}, {o['table']}: balance {o['balance']}, "
+    figure.suptitle(f"Zizer By Ovellio searched at {o['casino']}, {o['table']}\nbalance {o['balance']}, "
                     f"goal {o['goal']}, max loss {o['max_loss']}")
 
     numbers = [t.number for t in trials]

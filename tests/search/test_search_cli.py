@@ -156,6 +156,10 @@ def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
     played = backtest_json("--sessions", "300")
     assert float(first["success_percent"]) == played["success_percent"]
     assert {(row["base_unit"], row["nb_hits_5DS_OV"]) for row in [first, *rest]} == {("1", "3")}
+    # Continued with the same file, the study tries it once.
+    searched(tmp_path / "out", "default", "--from", str(settings), "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3",
+             "--trials", "8")
+    assert [t.number for t in study_of(tmp_path / "out").trials if "from" in t.user_attrs] == [0]
 
 
 @pytest.mark.parametrize(("change", "says"), [
