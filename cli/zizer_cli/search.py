@@ -1,14 +1,17 @@
 """`search`: which settings to enter in the form, for this money at this table.
 
-Searches the settings form's every choice and the base unit (`zizer_cli.search_space`)
-with Optuna: each trial plays its settings natively over the same search sessions (table
-seeds SEED to SEED + N - 1). The study lives in a storage (`zizer_cli.search_storage`),
-so that a search stopped by Ctrl+C or killed continues where it was when the same command
-runs again, and any number of worker processes, here or on other machines, share it.
-Then the best (or the front of success rate and mean result) and the settings of `zizer
-session` are played again on fresh holdout sessions that no trial played, and ranked by
-those figures, with the search figure beside each: the best of many noisy trials looks
-better on the sessions it was picked on than it is.
+Searches the settings form's every choice and the base unit with Optuna: each trial
+plays its settings natively over the same search sessions (table seeds SEED to SEED + N
+- 1). The study lives in a storage, so that a search stopped by Ctrl+C or killed
+continues where it was when the same command runs again, and any number of worker
+processes, here or on other machines, share it. Then the best (or the front of success
+rate and mean result) and the settings of `zizer session` are played again on fresh
+holdout sessions that no trial played, and ranked by those figures, with the search
+figure beside each: the best of many noisy trials looks better on the sessions it was
+picked on than it is.
+
+The space is `zizer_cli.search_space`'s, the storage `zizer_cli.search_storage`'s, the
+report `zizer_cli.search_report`'s.
 """
 
 import argparse
@@ -109,7 +112,7 @@ def add_options(parser: argparse.ArgumentParser) -> None:
                        help="threads in all (default: every core)")
     group.add_argument("--progress", choices=("auto", "always", "never"), default="auto",
                        help="progress on stderr (auto: when stderr is a terminal)")
-    group.add_argument("--plot", metavar="FILE.png",
+    group.add_argument("--plot", metavar="FILE.png", type=options.output_path,
                        help="write a PNG: every trial's search figure in order with the running best (and the "
                             "front against all trials)")
     group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
@@ -148,7 +151,7 @@ class Search:
         # The backtests' own options at their defaults, and the default settings.
         args = argparse.Namespace(**{**backtest.defaults(), **vars(args), "settings": None})
         self.args = args
-        self.context = backtest.Context(args)
+        self.context = self.backtests(args.seed, args.sessions)
         candidates = [u for u in self.context.rotavex.get_base_units(args.casino, self.context.table, args.currency)
                       if options.eligible(u, args.balance, args.goal, args.max_loss)]
         fixes = dict(args.fix)
@@ -178,13 +181,17 @@ class Search:
                 raise search_storage.StorageError(f"cannot make the folder '{self.args.out}': {error}") from None
         return search_storage.open_study(self.url, self.identity(), ["maximize"] * len(self.objective), sampler)
 
+    def backtests(self, seed: int, sessions: int) -> backtest.Context:
+        """The backtests of `sessions` sessions from table seed `seed` (their own progress
+        bar off: the search has its own)."""
+        return backtest.Context(argparse.Namespace(**{**vars(self.args), "seed": seed, "sessions": sessions,
+                                                      "progress": "never"}))
+
     def play(self, settings, base_unit, seed, sessions, rows=None):
         """The figures of the settings at `sessions` sessions from table seed `seed`; the
         sessions' rows are appended to the list `rows` when one is given."""
         a = self.args
-        context = self.context
-        if (seed, sessions) != (a.seed, a.sessions):
-            context = backtest.Context(argparse.Namespace(**{**vars(a), "seed": seed, "sessions": sessions}))
+        context = self.context if (seed, sessions) == (a.seed, a.sessions) else self.backtests(seed, sessions)
         return figures(context.play(base_unit, settings=settings, rows=None if rows is None else rows.extend))
 
 

@@ -22,6 +22,7 @@ the objective and the space): a search that asks for another is refused before a
 
 import os
 import time
+import warnings
 
 import optuna
 from optuna.storages import JournalStorage, RDBStorage, RetryHeartbeatStaleTrialCallback
@@ -39,6 +40,13 @@ LAST_HEARD = "heartbeat"  # the trial's system attribute with its latest heartbe
 
 class StorageError(Exception):
     """A storage that cannot be opened, or a study made for another search; one line."""
+
+
+def retry_callback() -> RetryHeartbeatStaleTrialCallback:
+    """Optuna's callback that queues a stale trial again (marked experimental there)."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", optuna.exceptions.ExperimentalWarning)
+        return RetryHeartbeatStaleTrialCallback()
 
 
 class ProcessLock(JournalFileOpenLock):
@@ -69,7 +77,7 @@ class HeartbeatJournal(JournalStorage, BaseHeartbeat):
 
     def __init__(self, backend):
         super().__init__(backend)
-        self.retry = RetryHeartbeatStaleTrialCallback()
+        self.retry = retry_callback()
 
     def record_heartbeat(self, trial_id: int) -> None:
         self.set_trial_system_attr(trial_id, LAST_HEARD, time.time())
@@ -93,7 +101,7 @@ def storage_of(url: str):
             storage = HeartbeatJournal(JournalRedisBackend(url))
         elif "://" in url:
             storage = RDBStorage(url, heartbeat_interval=HEARTBEAT, grace_period=GRACE,
-                                 heartbeat_stale_trial_callback=RetryHeartbeatStaleTrialCallback())
+                                 heartbeat_stale_trial_callback=retry_callback())
         else:
             lock = JournalFileOpenLock(url) if os.name == "nt" else ProcessLock(url)
             storage = HeartbeatJournal(JournalFileBackend(url, lock_obj=lock))

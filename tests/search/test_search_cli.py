@@ -248,11 +248,12 @@ def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the
     assert "5 finished" in out
     after = complete_trials(tmp_path)
     assert len(after) == 5 and all(after[number] == figures for number, figures in finished.items())
-    # The killed worker's trial went stale, failed, and was played again with its parameters.
+    # The killed worker's trial went stale, failed, and was played again with the parameters
+    # it had drawn.
     study = study_of(tmp_path)
     assert study.trials[killed.number].state == TrialState.FAIL
     (retry,) = [t for t in study.trials if t.system_attrs.get("failed_trial") == killed.number]
-    assert retry.state == TrialState.COMPLETE and retry.params == killed.params
+    assert retry.state == TrialState.COMPLETE and killed.params.items() <= retry.params.items()
     assert time.monotonic() - began < GRACE + 60
 
 
@@ -262,7 +263,7 @@ def test_ctrl_c_stops_after_the_running_trials_and_says_how_to_continue(tmp_path
     process.send_signal(signal.SIGINT)
     out, errors = process.communicate(timeout=120)
     assert process.returncode == 130 and out == ""
-    assert "stopping after the running trials" in errors and "\rtrials (best " in errors
+    assert "stopping after the running trials" in errors and "trials (best " in errors
     finished = len(complete_trials(tmp_path))
     assert f"stopped with {finished} of 5 trials finished, kept in {tmp_path / 'journal.log'}; " \
            "the same command continues the search" in errors
