@@ -11,25 +11,18 @@ figure beside each: the best of many noisy trials looks better on the sessions i
 picked on than it is.
 
 The space is `zizer_cli.search_space`'s, the storage `zizer_cli.search_storage`'s, the
-report `zizer_cli.search_report`'s.
+workers `zizer_cli.search_workers`', the holdout and the files `zizer_cli.search_results`',
+the report `zizer_cli.search_report`'s.
 """
 
 import argparse
-import contextlib
-import csv
 import json
-import math
 import pathlib
-import shlex
-import signal
 import sys
-import time
-import warnings
 
-from zizer_cli import backtest, extras, form, options, search_report, sizing
+from zizer_cli import backtest, extras, form, options, search_report
 from zizer_cli.backtest import positive_int
 from zizer_cli.backtest_figures import cents
-from zizer_cli.estimate import Z_95
 from zizer_cli.search_space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError
 
 DEFAULT_TRIALS = 1500
@@ -42,10 +35,7 @@ SAMPLERS = ("random", "tpe", "nsga2")
 # come in steps, measured with noise) it found better settings than TPE and NSGA-II at
 # the default budget, at less cost a trial (bench/bench_search.py, README).
 DEFAULT_SAMPLER = "random"
-QUEUED = "queued"  # the user attribute of a trial that the search queued
 OBJECTIVES = {"success": ["success_percent"], "result": ["net_mean"], "both": ["success_percent", "net_mean"]}
-POLL = 0.5  # seconds between two looks at the study while workers play
-ROW_OUTCOME, ROW_CASINO_BALANCE = 2, 7  # in the backtest's rows
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
@@ -126,24 +116,6 @@ def figures(result: dict) -> dict:
             "ci95": result["ci95"], "net_mean": cents(result["net"]["mean"]), "net_ci95": cents(result["net"]["ci95"])}
 
 
-def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
-    """The mean of a - b over paired sessions, with its 95% interval."""
-    d = [x - y for x, y in zip(a, b)]
-    mean = sum(d) / len(d)
-    spread = Z_95 * math.sqrt(sum((x - mean) ** 2 for x in d) / max(1, len(d) - 1) / len(d))
-    return mean, [mean - spread, mean + spread]
-
-
-def difference(best_rows, default_rows, balance) -> dict:
-    """The best against the default settings on the same holdout sessions, session for
-    session: the points of success and the mean result (from the casino's final balance)."""
-    won = [[100.0 * (row[ROW_OUTCOME] == "Won") for row in rows] for rows in (best_rows, default_rows)]
-    net = [[row[ROW_CASINO_BALANCE] - balance for row in rows] for rows in (best_rows, default_rows)]
-    points, points_ci = paired_difference(*won)
-    mean, mean_ci = paired_difference(*net)
-    return {"success_points": points, "ci95": points_ci, "net_mean": mean, "net_ci95": mean_ci}
-
-
 class Search:
     """One invocation: the options, the space, the seeds and the storage."""
 
@@ -205,340 +177,39 @@ def holdout_seeds(seed: int, sessions: int, holdout: int) -> list[int]:
     raise ValueError(f"no {holdout:,} table seeds outside the search seeds fit in 0 to 2**64 - 1")
 
 
-def sampler_of(name: str, seed: int):
-    import optuna
-
-    if name == "random":
-        return optuna.samplers.RandomSampler(seed=seed)
-    if name == "nsga2":
-        return optuna.samplers.NSGAIISampler(seed=seed)
-    return optuna.samplers.TPESampler(seed=seed, constant_liar=True)
-
-
-def worker_seed(seed: int, worker: int, started: int) -> int:
-    """The sampler's seed of one worker of a run: the search's, apart for each worker and
-    for each run of the study (so that a continued study draws afresh)."""
-    import numpy
-
-    return int(numpy.random.SeedSequence([seed, worker, started]).generate_state(1)[0])
-
-
-class Worker:
-    """Plays the study's queued trials until none is left (or `stopping()` says so)."""
-
-    def __init__(self, search: Search, index: int, started: int, stopping, on_trial=None):
-        """`started`: the trials the study had finished when this run began."""
-        import optuna
-
-        self.search, self.stopping, self.on_trial = search, stopping, on_trial
-        self.study = search.open(sampler_of(search.args.sampler, worker_seed(search.args.seed, index, started)))
-        self.optuna = optuna
-
-    def objective(self, trial):
-        if not trial.user_attrs.get(QUEUED):
-            raise self.optuna.TrialPruned("asked after the last queued trial was taken")
-        s = self.search
-        settings, base_unit = s.space.sample(trial)
-        found = s.play(settings, base_unit, s.args.seed, s.args.sessions)
-        trial.set_user_attr("settings", settings)
-        trial.set_user_attr(BASE_UNIT, base_unit)
-        trial.set_user_attr("search", found)
-        return [found[name] for name in s.objective]
-
-    def after_trial(self, study, trial):
-        if self.on_trial:
-            self.on_trial()
-        if self.stopping() or not study.get_trials(deepcopy=False, states=states("WAITING")):
-            study.stop()
-
-    def run(self):
-        waiting, running = states("WAITING", "RUNNING")
-        while not self.stopping():
-            counts = state_counts(self.study)
-            if counts[waiting]:
-                self.study.optimize(self.objective, callbacks=[self.after_trial], gc_after_trial=False)
-            elif counts[running]:  # another worker's, or a killed worker's
-                time.sleep(POLL)
-                self.optuna.storages.fail_stale_trials(self.study)
-            else:
-                return
-
-
-def states(*names: str) -> tuple:
-    """Optuna's trial states by name (Optuna is imported only once a search runs)."""
-    from optuna.trial import TrialState
-
-    return tuple(TrialState[name] for name in names)
-
-
-def state_counts(study) -> dict:
-    from optuna.trial import TrialState
-
-    counts = dict.fromkeys(TrialState, 0)
-    for trial in study.get_trials(deepcopy=False):
-        counts[trial.state] += 1
-    return counts
-
-
-def queue_trials(search: Search, study) -> None:
-    """Queues the trials that make up --trials in all, the --from file's first (unless the
-    study has it already)."""
-    complete, running, waiting = states("COMPLETE", "RUNNING", "WAITING")
-
-    def taken():
-        counts = state_counts(study)
-        return counts[complete] + counts[running] + counts[waiting]
-
-    if search.args.start is not None:
-        import Zizer_By_Ovellio
-
-        settings = options.settings_mapping(search.args.start, Zizer_By_Ovellio)
-        params = search.space.params_of(settings, search.args.base_unit)
-        if taken() < search.args.trials:
-            study.enqueue_trial(params, user_attrs={QUEUED: True, "from": str(search.args.start)},
-                                skip_if_exists=True)
-    for _ in range(search.args.trials - taken()):
-        study.enqueue_trial({}, user_attrs={QUEUED: True})
-
-
-def work_in_process(args_dict: dict, index: int, started: int, threads: int, stop_event) -> None:
-    """A worker process: plays queued trials until none is left or the parent asks it to stop
-    (it leaves Ctrl+C to its parent)."""
-    signal.signal(signal.SIGINT, signal.SIG_IGN)
-    with quiet_optuna():
-        args = argparse.Namespace(**{**args_dict, "threads": threads})
-        Worker(Search(args), index, started, stop_event.is_set).run()
-
-
-@contextlib.contextmanager
-def quiet_optuna():
-    import optuna
-
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", optuna.exceptions.ExperimentalWarning)
-        verbosity = optuna.logging.get_verbosity()
-        optuna.logging.set_verbosity(optuna.logging.WARNING)
-        try:
-            yield
-        finally:
-            optuna.logging.set_verbosity(verbosity)
-
-
-class Stop:
-    """Ctrl+C: the first stops after the running trials, the second at once."""
-
-    def __init__(self):
-        self.asked = False
-        self.previous = signal.signal(signal.SIGINT, self.ask)
-
-    def ask(self, signum, frame):
-        self.asked = True
-        signal.signal(signal.SIGINT, signal.default_int_handler)
-        print("\nzizer search: stopping after the running trials (Ctrl+C again stops at once)", file=sys.stderr)
-
-    def restore(self):
-        signal.signal(signal.SIGINT, self.previous)
-
-
-class Watch:
-    """The progress line: trials done, the best so far, the time left."""
-
-    def __init__(self, search: Search, study, enabled: bool):
-        self.search, self.study = search, study
-        self.total = search.args.trials
-        self.done_before = len(study.get_trials(deepcopy=False, states=states("COMPLETE")))
-        self.started = time.monotonic()
-        self.bar = sizing.Progress(sys.stderr, self.label(None, None), self.total, enabled)
-
-    def label(self, best, left):
-        best_text = "-" if best is None else f"{best:.2f}"
-        left_text = "-" if left is None else f"{int(left) // 60}:{int(left) % 60:02d}"
-        return f"trials (best {best_text}, {left_text} left)"
-
-    def update(self):
-        trials = self.study.get_trials(deepcopy=False, states=states("COMPLETE"))
-        best = max((t.values[0] for t in trials), default=None)
-        done_now = len(trials) - self.done_before
-        left = None
-        if done_now > 0:
-            left = (time.monotonic() - self.started) / done_now * max(0, self.total - len(trials))
-        self.bar.label = self.label(best, left)
-        self.bar.update(min(len(trials), self.total))
-
-    def close(self):
-        self.bar.close()
-
-
-def run_workers(search: Search, study, stop: Stop, watch: Watch) -> None:
-    """Plays the queued trials: in this process for one worker, else in worker processes
-    that share the threads."""
-    a = search.args
-    started = len(study.get_trials(deepcopy=False, states=states("COMPLETE", "FAIL", "PRUNED")))
-    if a.workers == 1:
-        Worker(search, 0, started, lambda: stop.asked, watch.update).run()
-        return
-    import multiprocessing
-
-    context = multiprocessing.get_context("spawn")
-    stop_event = context.Event()
-    threads = max(1, (a.threads or backtest.cores()) // a.workers)
-    args_dict = {**vars(a), "run": None}
-    workers = [context.Process(target=work_in_process, args=(args_dict, index, started, threads, stop_event))
-               for index in range(a.workers)]
-    for worker in workers:
-        worker.start()
-    try:
-        while any(worker.is_alive() for worker in workers):
-            if stop.asked:
-                stop_event.set()
-            watch.update()
-            for worker in workers:
-                worker.join(POLL / len(workers))
-    except KeyboardInterrupt:
-        for worker in workers:
-            worker.terminate()
-        raise
-    finally:
-        for worker in workers:
-            worker.join()
-
-
-def best_trials(search: Search, study) -> list:
-    """The trials measured again: the best by the search figure, or up to --top points of the
-    front spread along it."""
-    trials = study.get_trials(deepcopy=False, states=states("COMPLETE"))
-    if len(search.objective) == 1:
-        return [max(trials, key=lambda t: (t.values[0], -t.number))]
-    front = sorted(study.best_trials, key=lambda t: (-t.values[0], t.number))
-    k = min(search.args.top, len(front))
-    if k == len(front):
-        return front
-    return [front[round(i * (len(front) - 1) / (k - 1))] if k > 1 else front[0] for i in range(k)]
-
-
-def measure(search: Search, study) -> dict:
-    """Writes the best's settings files and trials.csv, and measures the best and the default
-    settings again on the holdout; every figure the report shows."""
-    a = search.args
-    out = a.out
-    out.mkdir(parents=True, exist_ok=True)
-    key = search.objective[0]
-    first, last = search.holdout_seeds
-    entries = []
-    for trial in best_trials(search, study):
-        entry = {"trial": trial.number, "settings": trial.user_attrs["settings"],
-                 BASE_UNIT: trial.user_attrs[BASE_UNIT], "search": trial.user_attrs["search"]}
-        entry["rows"] = []
-        entry["holdout"] = search.play(entry["settings"], entry[BASE_UNIT], first, last - first + 1, entry["rows"])
-        entries.append(entry)
-    entries.sort(key=lambda e: (-e["holdout"][key], e["trial"]))
-    best = entries[0]
-    write_settings(out / "best.json", best["settings"])
-    front = entries if len(search.objective) > 1 else []
-    if front:
-        (out / "front").mkdir(exist_ok=True)
-        for stale in (out / "front").glob("*.json"):
-            stale.unlink()
-        for rank, entry in enumerate(front, 1):
-            write_settings(out / "front" / f"{rank}.json", entry["settings"])
-    default = {"settings": dict(options.FORM), BASE_UNIT: a.base_unit}
-    default["search"] = search.play(None, a.base_unit, a.seed, a.sessions)
-    default_rows = []
-    default["holdout"] = search.play(None, a.base_unit, first, last - first + 1, default_rows)
-    versus = difference(best.pop("rows"), default_rows, a.balance)
-    for entry in front:
-        entry.pop("rows", None)
-    trials = write_trials(search, study, out / "trials.csv")
-    return {"trials": trials, "search_seeds": search.search_seeds, "holdout_seeds": search.holdout_seeds,
-            "objective": a.objective, "sampler": a.sampler, "best": best, "default": default,
-            "difference": versus, "front": front, "storage": search.url, "out": str(out),
-            "space": space_summary(search.space), "options": options_of(search),
-            "replay": replay(search, out / "best.json", best[BASE_UNIT])}
-
-
-def write_settings(path: pathlib.Path, settings: dict) -> None:
-    path.write_text(json.dumps(settings))
-
-
-def write_trials(search: Search, study, path: pathlib.Path) -> int:
-    """trials.csv: every trial, its settings, search figures and state; returns the number
-    of finished trials."""
-    names = [f.name for f in search.space.form.fields]
-    figure_names = ["success_percent", "ci95_low", "ci95_high", "net_mean"]
-    with open(path, "w", newline="") as file:
-        writer = csv.writer(file)
-        writer.writerow(["number", "state", BASE_UNIT, *figure_names, *names])
-        for trial in study.get_trials(deepcopy=False):
-            found = trial.user_attrs.get("search")
-            values = ["", "", "", ""] if found is None else [
-                found["success_percent"], *found["ci95"], found["net_mean"]]
-            settings = trial.user_attrs.get("settings", {})
-            writer.writerow([trial.number, trial.state.name, trial.user_attrs.get(BASE_UNIT, ""), *values,
-                             *(settings.get(name, "") for name in names)])
-    return len(study.get_trials(deepcopy=False, states=states("COMPLETE")))
-
-
-def space_summary(space: Space) -> dict:
-    sampled = space.sampled
-    return {"parameters": [c.param for c in sampled],
-            "base_units": [v[0] for v in space.base_unit.values],
-            "fixed": {**space.fixes}}
-
-
-def options_of(search: Search) -> dict:
-    a = search.args
-    return {"casino": a.casino, "table": search.context.table, "currency": a.currency, "balance": a.balance,
-            "goal": a.goal, "max_loss": a.max_loss, "base_unit": a.base_unit, "seed": a.seed,
-            "sessions": a.sessions, "holdout": a.holdout, "trials": a.trials, "placement": a.placement,
-            "miss_rate": a.miss_rate, "late_rate": a.late_rate, "workers": a.workers}
-
-
-def replay(search: Search, path: pathlib.Path, base_unit) -> str:
-    """The backtest command that plays the best's holdout again."""
-    a = search.args
-    first, last = search.holdout_seeds
-    words = ["zizer", "backtest", "--settings", str(path), "--casino", a.casino, "--table", search.context.table,
-             "--currency", a.currency, "--balance", str(a.balance), "--goal", str(a.goal),
-             "--max-loss", str(a.max_loss), "--base-unit", str(base_unit), "--seed", str(first),
-             "--sessions", str(last - first + 1)]
-    if a.placement != "old-way":
-        words += ["--placement", a.placement]
-    if a.miss_rate:
-        words += ["--miss-rate", str(a.miss_rate)]
-    if a.late_rate:
-        words += ["--late-rate", str(a.late_rate)]
-    return shlex.join(words)
-
-
 def run_search(args: argparse.Namespace) -> int:
     extras.require("zizer search", "searching", module="optuna")
     if args.plot:
         extras.require("zizer search", "drawing the --plot file")
-    with quiet_optuna():
+    from zizer_cli import search_workers
+
+    with search_workers.quiet_optuna():
         return search_and_report(args)
 
 
 def search_and_report(args: argparse.Namespace) -> int:
+    from zizer_cli import search_results, search_workers
     from zizer_cli.search_storage import StorageError
 
     try:
         search = Search(args)
         study = search.open()
-        queue_trials(search, study)
+        search_workers.queue_trials(search, study)
     except (SpaceError, StorageError, options.SettingsError, ValueError) as error:
         print(f"zizer search: {error}", file=sys.stderr)
         return 1
+    args = search.args
     show = args.progress == "always" or (args.progress == "auto" and sys.stderr.isatty())
-    watch = Watch(search, study, show)
-    stop = Stop()
+    watch = search_workers.Watch(search, study, show)
+    stop = search_workers.Stop()
     try:
-        run_workers(search, study, stop, watch)
+        search_workers.run_workers(search, study, stop, watch)
     except KeyboardInterrupt:
         stop.asked = True
     finally:
         stop.restore()
         watch.close()
-    finished = len(study.get_trials(deepcopy=False, states=states("COMPLETE")))
+    finished = len(search_workers.finished(study))
     if stop.asked or finished < args.trials:
         why = "stopped" if stop.asked else "ended"
         print(f"zizer search: {why} with {finished:,} of {args.trials:,} trials finished, kept in "
@@ -546,7 +217,7 @@ def search_and_report(args: argparse.Namespace) -> int:
         if stop.asked or not finished:
             return 130 if stop.asked else 1
     try:
-        result = measure(search, study)
+        result = search_results.measure(search, study)
     except KeyboardInterrupt:
         print("zizer search: interrupted", file=sys.stderr)
         return 130
