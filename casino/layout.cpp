@@ -12,16 +12,17 @@ namespace {
 struct KindRange {
   SpotKind kind;
   const char* name;
+  const char* label;
   int first_index, last_index;  // the kind's indexes
   Spot first_spot;
 };
 
 constexpr KindRange kKinds[] = {
-    {SpotKind::even_chance, "even chance", 0, 5, 0},
-    {SpotKind::dozen, "dozen", 1, 3, 6},
-    {SpotKind::six, "six", 1, 11, 9},
-    {SpotKind::triple, "triple", 1, 12, 20},
-    {SpotKind::number, "number", 0, 36, 32},
+    {SpotKind::even_chance, "even chance", "even chance", 0, 5, 0},
+    {SpotKind::dozen, "dozen", "dozen", 1, 3, 6},
+    {SpotKind::six, "six", "double street", 1, 11, 9},
+    {SpotKind::triple, "triple", "street", 1, 12, 20},
+    {SpotKind::number, "number", "single number", 0, 36, 32},
 };
 
 constexpr std::int64_t kResults = 37;
@@ -107,6 +108,10 @@ SpotKind kind_of(Spot spot) { return range_of(spot).kind; }
 std::pair<int, int> index_range(SpotKind kind) {
   return {range_of(kind).first_index, range_of(kind).last_index};
 }
+
+Spot first_spot(SpotKind kind) { return range_of(kind).first_spot; }
+
+std::string_view kind_label(SpotKind kind) { return range_of(kind).label; }
 
 std::string spot_name(Spot spot) {
   const KindRange& range = range_of(spot);

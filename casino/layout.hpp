@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "casino/amount.hpp"
@@ -18,6 +19,8 @@
 namespace zizer::casino {
 
 enum class SpotKind : std::uint8_t { even_chance, dozen, six, triple, number };
+inline constexpr SpotKind kSpotKinds[] = {SpotKind::even_chance, SpotKind::dozen, SpotKind::six,
+                                          SpotKind::triple, SpotKind::number};
 
 using Spot = std::uint8_t;
 inline constexpr int kSpots = 69;
@@ -33,6 +36,11 @@ Spot numbered_spot(SpotKind kind, long long index);
 SpotKind kind_of(Spot spot);
 // The first and last index of a numbered kind (dozen 1 to 3, ...).
 std::pair<int, int> index_range(SpotKind kind);
+// The first spot of a kind ("red", "dozen 1", ..., "number 0").
+Spot first_spot(SpotKind kind);
+// What a player calls a kind: "even chance", "dozen", "double street",
+// "street", "single number".
+std::string_view kind_label(SpotKind kind);
 // The layout's name of a spot: "red", "first_half", "dozen 2", "six 3",
 // "triple 12", "number 17".
 std::string spot_name(Spot spot);

@@ -50,6 +50,11 @@ COMMANDS = {
     "search": Command(["search", "--trials", "3", "--sessions", "200", "--holdout", "200", "--out", "{tmp}/search"],
                       "Replay the holdout: zizer backtest", None,
                       1, 'zizer search: searching needs optuna: pip install "zizer-by-ovellio[cli]"'),
+    "ceiling": Command(["ceiling", "--balance", "100", "--goal", "10", "--max-loss", "50"],
+                       "the best any play can reach here: ", None, 0, None),
+    "ceiling-plot": Command(["ceiling", "--balance", "100", "--goal", "10", "--max-loss", "50",
+                             "--plot", "{tmp}/c.png"], "Plot written to", "{tmp}/c.png",
+                            1, "zizer ceiling: drawing the --plot file " + NEEDS),
     "install": Command(["install", "{host}"], "index.html installed, scripts.js installed", None, 0, None),
     "uninstall": Command(["uninstall", "{host}"], "index.html removed, scripts.js removed", None, 0, None),
 }
