@@ -146,10 +146,9 @@ def test_a_continued_search_keeps_its_trials_and_adds_up_to_the_new_total(tmp_pa
 
 
 def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
-    settings = tmp_path / "form.json"
-    settings.write_text(json.dumps(options.FORM))
-    searched(tmp_path / "out", "default", "--from", str(settings), "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3")
-    first, *rest = trials_of(tmp_path / "out")
+    out = tmp_path / "out"
+    searched(out, "from")
+    first, *rest = trials_of(out)
     hidden = {"option_menu_gp_french_setup_OV"}  # the regular setup hides the French half
     assert {k: v for k, v in first.items() if k in options.FORM and v} == \
         {k: v for k, v in options.FORM.items() if k not in hidden}
@@ -157,9 +156,8 @@ def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
     assert float(first["success_percent"]) == played["success_percent"]
     assert {(row["base_unit"], row["nb_hits_5DS_OV"]) for row in [first, *rest]} == {("1", "3")}
     # Continued with the same file, the study tries it once.
-    searched(tmp_path / "out", "default", "--from", str(settings), "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3",
-             "--trials", "8")
-    assert [t.number for t in study_of(tmp_path / "out").trials if "from" in t.user_attrs] == [0]
+    searched(out, "from", "--trials", "8")
+    assert [t.number for t in study_of(out).trials if "from" in t.user_attrs] == [0]
 
 
 @pytest.mark.parametrize(("change", "says"), [
