@@ -1,6 +1,7 @@
 """The readable report of `zizer search`, from the figures that --json prints, and the
 best's settings as the form shows them."""
 
+from zizer_cli import ceiling
 from zizer_cli.backtest_report import money
 from zizer_cli.form import Form
 from zizer_cli.search_space import BASE_UNIT
@@ -47,6 +48,7 @@ def lines(r: dict, form: Form) -> list[str]:
                f"points ({signed(low)} to {signed(high)}), mean result {signed(v['net_mean'])} "
                f"({signed(v['net_ci95'][0])} to {signed(v['net_ci95'][1])})")
     out.append(verdict(v))
+    out.append(f"Ceiling: {ceiling.line(r['ceiling'])}")
     out.append(f"What to choose in the form ({form.strategy}), with base unit {r['best'][BASE_UNIT]}:")
     out += ["  " + line for line in form_lines(r["best"]["settings"], form)]
     out.append(f"Replay the holdout: {r['replay']}")

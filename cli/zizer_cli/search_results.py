@@ -8,7 +8,7 @@ import math
 import pathlib
 import shlex
 
-from zizer_cli import options
+from zizer_cli import ceiling, options
 from zizer_cli.estimate import Z_95
 from zizer_cli.search import Search
 from zizer_cli.search_space import BASE_UNIT, Space
@@ -85,7 +85,8 @@ def measure(search: Search, study) -> dict:
             "objective": a.objective, "sampler": a.sampler, "best": best, "default": default,
             "difference": versus, "front": front, "storage": search.url, "out": str(out),
             "space": space_summary(search.space), "options": options_of(search),
-            "replay": replay(search, out / "best.json", best[BASE_UNIT])}
+            "replay": replay(search, out / "best.json", best[BASE_UNIT]),
+            "ceiling": ceiling.figures(a.casino, search.context.table, a.balance, a.goal, a.max_loss)}
 
 
 def write_settings(path: pathlib.Path, settings: dict) -> None:

@@ -17,7 +17,7 @@ from optuna.storages.journal import JournalFileBackend
 from optuna.trial import TrialState
 
 from searches import search, searched, start
-from zizer_cli import options
+from zizer_cli import ceiling, options
 from zizer_cli.__main__ import main
 from zizer_cli.search_storage import GRACE, STUDY
 
@@ -74,6 +74,9 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
            f"{holdout['ci95'][1]:.2f}%)" in text
     assert "6 finished" in text and "Replay the holdout: " + r["replay"] in text
     assert len(trials_of(tmp_path)) == 6
+    # The ceiling for the same money, as the backtest shows it.
+    assert r["ceiling"] == replayed["ceiling"] and r["ceiling"]["best_percent"] < r["ceiling"]["bound_percent"]
+    assert f"Ceiling: {ceiling.line(r['ceiling'])}" in text.splitlines()
 
 
 def test_the_default_settings_are_those_of_a_session_measured_on_the_same_holdout(tmp_path):
