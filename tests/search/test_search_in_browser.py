@@ -2,27 +2,21 @@
 installed form in headless Chromium as a player would enter it: each value set into its
 field, in the form's order (a progression field after a click on its group's "+"), then
 saved. The saved settings file must be the search's, so the search proposes nothing the
-form cannot express."""
+form cannot express. The browser is the `browser` of tests/conftest.py."""
 
 import json
-import os
 import pathlib
 import shutil
 
 import pytest
-from playwright.sync_api import sync_playwright
 
 from installer_import import import_installer
 from searches import SEARCHES, search, settings_files
 from zizer_cli import form
 
-CHROMIUM = pathlib.Path(os.environ.get("ZIZER_BROWSER", "/usr/bin/chromium"))
 HOSTPAGE = pathlib.Path(__file__).resolve().parents[2] / "cli" / "zizer_cli" / "hostpage"
 
-pytestmark = [
-    pytest.mark.browser,
-    pytest.mark.skipif(not CHROMIUM.exists(), reason=f"no browser at {CHROMIUM} (set ZIZER_BROWSER)"),
-]
+pytestmark = pytest.mark.browser
 
 
 @pytest.fixture(scope="module")
@@ -31,14 +25,6 @@ def page_url(tmp_path_factory):
     shutil.copytree(HOSTPAGE, folder, dirs_exist_ok=True)
     import_installer(folder)
     return (folder / "index.html").as_uri()
-
-
-@pytest.fixture(scope="module")
-def browser():
-    with sync_playwright() as playwright:
-        browser = playwright.chromium.launch(executable_path=str(CHROMIUM), headless=True)
-        yield browser
-        browser.close()
 
 
 def progression_group(field: form.Field) -> str:
