@@ -18,6 +18,7 @@ Backtest::Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessi
     : plan_(std::move(plan)), first_seed_(first_seed), trace_(trace), rows_(sessions) {
   if (sessions > 0 && first_seed > std::numeric_limits<std::uint64_t>::max() - (sessions - 1))
     throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
+  casino::check_timing(plan_.table.timing);
   if (trace) traces_.resize(sessions);
 }
 
@@ -32,10 +33,22 @@ void Backtest::start(unsigned threads) {
 
 void Backtest::work() {
   RunTotals totals;
+  // Sessions are taken a block at a time, their tables' generators seeded
+  // side by side.
+  std::array<casino::TableDraws, kBlock> draws;
+  std::size_t first = 0, taken = 0, k = 0;  // the block: sessions first .. first + taken - 1
+  auto next_session = [&] {
+    if (++k < taken) return first + k;
+    first = next_.fetch_add(kBlock);
+    k = 0;
+    taken = first < rows_.size() ? std::min(kBlock, rows_.size() - first) : 0;
+    if (taken > 0) casino::seed_tables(first_seed_ + first, plan_.table.timing, {draws.data(), taken});
+    return first;
+  };
   try {
-    for (std::size_t i = next_++; i < rows_.size() && !stop_; i = next_++) {
+    for (std::size_t i = next_session(); i < rows_.size() && !stop_; i = next_session()) {
       SessionResult result =
-          play_session(plan_, first_seed_ + i, &stop_, trace_ ? &traces_[i] : nullptr);
+          play_session(plan_, draws[k], &stop_, trace_ ? &traces_[i] : nullptr);
       std::uint8_t differed = 0;
       for (std::size_t k = 0; k < kDifferences; ++k)
         if (result.differed[k]) differed |= std::uint8_t(1U << k);

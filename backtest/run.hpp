@@ -62,6 +62,8 @@ class Backtest {
   const std::vector<std::vector<casino::Settlement>>& traces() const { return traces_; }
 
  private:
+  static constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
+
   void work();
 
   const SessionPlan plan_;

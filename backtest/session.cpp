@@ -157,7 +157,15 @@ RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
 SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
                            const std::atomic<bool>* stop,
                            std::vector<casino::Settlement>* trace) {
-  casino::Table table(seed, plan.table.timing);
+  casino::TableDraws draws;
+  casino::seed_tables(seed, plan.table.timing, {&draws, 1});
+  return play_session(plan, draws, stop, trace);
+}
+
+SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws,
+                           const std::atomic<bool>* stop,
+                           std::vector<casino::Settlement>* trace) {
+  casino::Table table(draws, plan.table.timing);
   table.set_balance(plan.casino_balance);
   const std::string& name = plan.table.table;
   Books books(table);

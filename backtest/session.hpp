@@ -62,5 +62,10 @@ struct SessionResult {
 SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
                            const std::atomic<bool>* stop = nullptr,
                            std::vector<casino::Settlement>* trace = nullptr);
+// The same at the table whose generators casino::seed_tables gave for the
+// plan's timing.
+SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws,
+                           const std::atomic<bool>* stop = nullptr,
+                           std::vector<casino::Settlement>* trace = nullptr);
 
 }  // namespace zizer::backtest

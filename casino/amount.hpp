@@ -7,10 +7,32 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace zizer::casino {
+
+// Sums and products of ticks, inline (every chip placed and every payout
+// adds amounts); beyond 64 bits they throw std::overflow_error.
+[[noreturn]] void ticks_out_of_range();
+
+inline std::int64_t add_ticks(std::int64_t a, std::int64_t b) {
+  if ((b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) ||
+      (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b))
+    ticks_out_of_range();
+  return a + b;
+}
+
+inline std::int64_t multiply_ticks(std::int64_t k, std::int64_t a) {
+  constexpr std::int64_t kSmall = std::int64_t(1) << 31;  // two such factors stay in range
+  if (k > -kSmall && k < kSmall && a > -kSmall && a < kSmall) return k * a;
+  if (k == 0 || a == 0) return 0;
+  const std::uint64_t ak = k < 0 ? 0 - std::uint64_t(k) : std::uint64_t(k);
+  const std::uint64_t aa = a < 0 ? 0 - std::uint64_t(a) : std::uint64_t(a);
+  if (aa > std::uint64_t(std::numeric_limits<std::int64_t>::max()) / ak) ticks_out_of_range();
+  return k * a;
+}
 
 class Amount {
  public:
@@ -32,11 +54,17 @@ class Amount {
   double to_double() const;
   // Half of the amount. Exact for every amount made of whole millionths
   // (an even number of ticks); throws std::domain_error for any other.
-  Amount half() const;
+  Amount half() const {
+    if (ticks_ % 2 != 0) not_whole_millionths();
+    return Amount(ticks_ / 2);
+  }
 
-  friend Amount operator+(Amount a, Amount b);
-  friend Amount operator-(Amount a, Amount b);
-  friend Amount operator*(std::int64_t k, Amount a);
+  friend Amount operator+(Amount a, Amount b) { return Amount(add_ticks(a.ticks_, b.ticks_)); }
+  friend Amount operator-(Amount a, Amount b) {
+    if (b.ticks_ == std::numeric_limits<std::int64_t>::min()) ticks_out_of_range();
+    return Amount(add_ticks(a.ticks_, -b.ticks_));
+  }
+  friend Amount operator*(std::int64_t k, Amount a) { return Amount(multiply_ticks(k, a.ticks_)); }
   Amount& operator+=(Amount b) { return *this = *this + b; }
   Amount& operator-=(Amount b) { return *this = *this - b; }
 
@@ -44,6 +72,7 @@ class Amount {
 
  private:
   constexpr explicit Amount(std::int64_t ticks) : ticks_(ticks) {}
+  [[noreturn]] static void not_whole_millionths();
 
   std::int64_t ticks_ = 0;
 };

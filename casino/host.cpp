@@ -113,14 +113,8 @@ void NativeTableHost::click_on_the_wheel(int number) {
   for (int n : wheel_section(number, kSectionLength, out)) table_.place(numbered_spot(SpotKind::number, n));
 }
 
-void VirtualPlatform::sleep(double seconds) {
-  if (!(seconds >= 0) || std::isinf(seconds))
-    throw std::invalid_argument("sleep length must be non-negative and finite");
-  now_ += seconds;
-}
-
-void VirtualPlatform::check_interrupt() {
-  if (stop_ && stop_->load(std::memory_order_relaxed)) throw Interrupted();
+void VirtualPlatform::bad_sleep() {
+  throw std::invalid_argument("sleep length must be non-negative and finite");
 }
 
 }  // namespace zizer::casino

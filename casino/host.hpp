@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -84,12 +85,19 @@ class VirtualPlatform final : public Platform {
 
   explicit VirtualPlatform(const std::atomic<bool>* stop = nullptr) : stop_(stop) {}
 
-  void sleep(double seconds) override;
+  void sleep(double seconds) override {
+    if (!(seconds >= 0) || std::isinf(seconds)) bad_sleep();
+    now_ += seconds;
+  }
   ScreenSize screen_size() override { return {1920, 1080}; }
-  void check_interrupt() override;
+  void check_interrupt() override {
+    if (stop_ && stop_->load(std::memory_order_relaxed)) throw Interrupted();
+  }
   double now() const { return now_; }
 
  private:
+  [[noreturn]] static void bad_sleep();
+
   const std::atomic<bool>* stop_;
   double now_ = kStartTime;
 };

@@ -2,83 +2,12 @@
 
 #include <stdexcept>
 
-#include "strategy/common/wheel.hpp"
-
 namespace zizer::casino {
 
 namespace {
 
-struct KindRange {
-  SpotKind kind;
-  const char* name;
-  int first_index, last_index;  // the kind's indexes
-  Spot first_spot;
-  int ratio;
-};
-
-constexpr KindRange kKinds[] = {
-    {SpotKind::even_chance, "even chance", 0, 5, 0, 1},
-    {SpotKind::dozen, "dozen", 1, 3, 6, 2},
-    {SpotKind::six, "six", 1, 11, 9, 5},
-    {SpotKind::triple, "triple", 1, 12, 20, 11},
-    {SpotKind::number, "number", 0, 36, 32, 35},
-};
-
 constexpr const char* kEvenChanceNames[] = {"red",  "black",      "odd",
                                             "even", "first_half", "second_half"};
-
-const KindRange& range_of(SpotKind kind) { return kKinds[static_cast<int>(kind)]; }
-
-const KindRange& range_of(Spot spot) {
-  for (int k = 4; k > 0; --k)
-    if (spot >= kKinds[k].first_spot) return kKinds[k];
-  return kKinds[0];
-}
-
-int index_of(Spot spot) {
-  const KindRange& range = range_of(spot);
-  return range.first_index + (spot - range.first_spot);
-}
-
-// Bit n set for every number n the spot covers.
-std::uint64_t coverage(Spot spot) {
-  const int i = index_of(spot);
-  std::uint64_t bits = 0;
-  auto span = [&](int first, int last) {
-    for (int n = first; n <= last; ++n) bits |= std::uint64_t(1) << n;
-  };
-  switch (range_of(spot).kind) {
-    case SpotKind::even_chance:
-      for (int n = 1; n <= 36; ++n) {
-        const bool on = i == 0 ? is_red(n) : i == 1 ? !is_red(n) : i == 2 ? n % 2 == 1
-                      : i == 3 ? n % 2 == 0 : i == 4 ? n <= 18 : n >= 19;
-        if (on) bits |= std::uint64_t(1) << n;
-      }
-      break;
-    case SpotKind::dozen:
-      span(12 * i - 11, 12 * i);
-      break;
-    case SpotKind::six:
-      span(3 * i - 2, 3 * i + 3);
-      break;
-    case SpotKind::triple:
-      span(3 * i - 2, 3 * i);
-      break;
-    case SpotKind::number:
-      span(i, i);
-      break;
-  }
-  return bits;
-}
-
-const std::array<std::uint64_t, kSpots>& coverage_table() {
-  static const std::array<std::uint64_t, kSpots> table = [] {
-    std::array<std::uint64_t, kSpots> bits{};
-    for (int s = 0; s < kSpots; ++s) bits[s] = coverage(Spot(s));
-    return bits;
-  }();
-  return table;
-}
 
 std::size_t wheel_position(int number) {
   for (std::size_t p = 0; p < kWheel.size(); ++p)
@@ -88,35 +17,23 @@ std::size_t wheel_position(int number) {
 
 }  // namespace
 
-Spot even_chance_spot(EvenChance field) { return Spot(static_cast<int>(field)); }
-
-Spot numbered_spot(SpotKind kind, long long index) {
+void spots::index_outside(SpotKind kind, long long index) {
   const KindRange& range = range_of(kind);
-  if (index < range.first_index || index > range.last_index)
-    throw std::invalid_argument(std::string(range.name) + " must be " +
-                                std::to_string(range.first_index) + " to " +
-                                std::to_string(range.last_index) + ", got " +
-                                std::to_string(index));
-  return Spot(range.first_spot + (index - range.first_index));
+  throw std::invalid_argument(std::string(range.name) + " must be " +
+                              std::to_string(range.first_index) + " to " +
+                              std::to_string(range.last_index) + ", got " +
+                              std::to_string(index));
 }
 
-SpotKind kind_of(Spot spot) { return range_of(spot).kind; }
-
 std::pair<int, int> index_range(SpotKind kind) {
-  return {range_of(kind).first_index, range_of(kind).last_index};
+  return {spots::range_of(kind).first_index, spots::range_of(kind).last_index};
 }
 
 std::string spot_name(Spot spot) {
-  const KindRange& range = range_of(spot);
+  const spots::KindRange& range = spots::range_of(spot);
   if (range.kind == SpotKind::even_chance) return kEvenChanceNames[spot];
-  return std::string(range.name) + " " + std::to_string(index_of(spot));
+  return std::string(range.name) + " " + std::to_string(spots::index_of(spot));
 }
-
-bool covers(Spot spot, int result) {
-  return result >= 0 && result <= 36 && (coverage_table()[spot] >> result & 1U);
-}
-
-int payout_ratio(Spot spot) { return range_of(spot).ratio; }
 
 std::span<const int> wheel_section(int number, int length, std::array<int, 37>& out) {
   const std::size_t centre = wheel_position(number);
@@ -126,39 +43,6 @@ std::span<const int> wheel_section(int number, int length, std::array<int, 37>& 
   const std::size_t start = centre + size - std::size_t(length / 2);
   for (int i = 0; i < length; ++i) out[std::size_t(i)] = kWheel[(start + std::size_t(i)) % size];
   return {out.data(), std::size_t(length)};
-}
-
-void Layout::add(Spot spot, Amount stake) {
-  if (!listed_[spot]) {
-    listed_[spot] = true;
-    order_[count_++] = spot;
-  }
-  stakes_[spot] += stake;
-}
-
-Amount Layout::total() const {
-  Amount sum;
-  for (Spot spot : spots()) sum += stakes_[spot];
-  return sum;
-}
-
-void Layout::clear() {
-  for (Spot spot : spots()) {
-    stakes_[spot] = Amount();
-    listed_[spot] = false;
-  }
-  count_ = 0;
-}
-
-Amount Layout::payout(int result, bool la_partage) const {
-  Amount paid;
-  for (Spot spot : spots()) {
-    if (covers(spot, result))
-      paid += std::int64_t(payout_ratio(spot) + 1) * stakes_[spot];
-    else if (la_partage && result == 0 && kind_of(spot) == SpotKind::even_chance)
-      paid += stakes_[spot].half();
-  }
-  return paid;
 }
 
 }  // namespace zizer::casino

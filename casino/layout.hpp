@@ -14,6 +14,7 @@
 
 #include "casino/amount.hpp"
 #include "strategy/common/host.hpp"
+#include "strategy/common/wheel.hpp"
 
 namespace zizer::casino {
 
@@ -26,20 +27,106 @@ inline constexpr int kSpots = 69;
 // value) covers no spot.
 inline constexpr int kNoNumber = -1;
 
+namespace spots {
+
+struct KindRange {
+  SpotKind kind;
+  const char* name;
+  int first_index, last_index;  // the kind's indexes
+  Spot first_spot;
+  int ratio;
+};
+
+inline constexpr KindRange kKinds[] = {
+    {SpotKind::even_chance, "even chance", 0, 5, 0, 1},
+    {SpotKind::dozen, "dozen", 1, 3, 6, 2},
+    {SpotKind::six, "six", 1, 11, 9, 5},
+    {SpotKind::triple, "triple", 1, 12, 20, 11},
+    {SpotKind::number, "number", 0, 36, 32, 35},
+};
+
+constexpr const KindRange& range_of(SpotKind kind) { return kKinds[static_cast<int>(kind)]; }
+
+constexpr const KindRange& range_of(Spot spot) {
+  for (int k = 4; k > 0; --k)
+    if (spot >= kKinds[k].first_spot) return kKinds[k];
+  return kKinds[0];
+}
+
+constexpr int index_of(Spot spot) {
+  const KindRange& range = range_of(spot);
+  return range.first_index + (spot - range.first_spot);
+}
+
+// Bit n set for every number n the spot covers.
+constexpr std::uint64_t coverage(Spot spot) {
+  const int i = index_of(spot);
+  std::uint64_t bits = 0;
+  auto span = [&](int first, int last) {
+    for (int n = first; n <= last; ++n) bits |= std::uint64_t(1) << n;
+  };
+  switch (range_of(spot).kind) {
+    case SpotKind::even_chance:
+      for (int n = 1; n <= 36; ++n) {
+        const bool on = i == 0 ? is_red(n) : i == 1 ? !is_red(n) : i == 2 ? n % 2 == 1
+                      : i == 3 ? n % 2 == 0 : i == 4 ? n <= 18 : n >= 19;
+        if (on) bits |= std::uint64_t(1) << n;
+      }
+      break;
+    case SpotKind::dozen:
+      span(12 * i - 11, 12 * i);
+      break;
+    case SpotKind::six:
+      span(3 * i - 2, 3 * i + 3);
+      break;
+    case SpotKind::triple:
+      span(3 * i - 2, 3 * i);
+      break;
+    case SpotKind::number:
+      span(i, i);
+      break;
+  }
+  return bits;
+}
+
+// Every spot's kind, payout ratio and coverage, worked out at compile time.
+struct SpotFacts {
+  SpotKind kind;
+  std::uint8_t ratio;
+  std::uint64_t coverage;
+};
+
+inline constexpr std::array<SpotFacts, kSpots> kFacts = [] {
+  std::array<SpotFacts, kSpots> facts{};
+  for (int s = 0; s < kSpots; ++s)
+    facts[s] = {range_of(Spot(s)).kind, std::uint8_t(range_of(Spot(s)).ratio), coverage(Spot(s))};
+  return facts;
+}();
+
+[[noreturn]] void index_outside(SpotKind kind, long long index);
+
+}  // namespace spots
+
 // The spot of a kind and index; throws std::invalid_argument, naming the
 // kind and its range, for an index outside it ("dozen must be 1 to 3, got 4").
-Spot even_chance_spot(EvenChance field);
-Spot numbered_spot(SpotKind kind, long long index);
-SpotKind kind_of(Spot spot);
+inline Spot even_chance_spot(EvenChance field) { return Spot(static_cast<int>(field)); }
+inline Spot numbered_spot(SpotKind kind, long long index) {
+  const spots::KindRange& range = spots::range_of(kind);
+  if (index < range.first_index || index > range.last_index) spots::index_outside(kind, index);
+  return Spot(range.first_spot + (index - range.first_index));
+}
+inline SpotKind kind_of(Spot spot) { return spots::kFacts[spot].kind; }
 // The first and last index of a numbered kind (dozen 1 to 3, ...).
 std::pair<int, int> index_range(SpotKind kind);
 // The layout's name of a spot: "red", "first_half", "dozen 2", "six 3",
 // "triple 12", "number 17".
 std::string spot_name(Spot spot);
 // Whether `result` (0 to 36, or kNoNumber) lies on the spot.
-bool covers(Spot spot, int result);
+inline bool covers(Spot spot, int result) {
+  return result >= 0 && result <= 36 && (spots::kFacts[spot].coverage >> result & 1U);
+}
 // Payout ratio, "n to 1".
-int payout_ratio(Spot spot);
+inline int payout_ratio(Spot spot) { return spots::kFacts[spot].ratio; }
 
 // The `length` numbers of the racetrack section centred on `number`, in wheel
 // order (length 1 to 37, number 0 to 36; std::invalid_argument otherwise).
@@ -49,17 +136,42 @@ std::span<const int> wheel_section(int number, int length, std::array<int, 37>& 
 // order they first got a chip.
 class Layout {
  public:
-  void add(Spot spot, Amount stake);
+  void add(Spot spot, Amount stake) {
+    if (!listed_[spot]) {
+      listed_[spot] = true;
+      order_[count_++] = spot;
+    }
+    stakes_[spot] += stake;
+  }
   Amount stake(Spot spot) const { return stakes_[spot]; }
-  Amount total() const;
+  Amount total() const {
+    Amount sum;
+    for (Spot spot : spots()) sum += stakes_[spot];
+    return sum;
+  }
   std::span<const Spot> spots() const { return {order_.data(), count_}; }
   bool empty() const { return count_ == 0; }
-  void clear();
+  void clear() {
+    for (Spot spot : spots()) {
+      stakes_[spot] = Amount();
+      listed_[spot] = false;
+    }
+    count_ = 0;
+  }
 
   // What the chips bring back when `result` comes (the stakes of winning
   // spots with their winnings); at a La Partage table a zero gives back half
   // of every even-money stake.
-  Amount payout(int result, bool la_partage) const;
+  Amount payout(int result, bool la_partage) const {
+    Amount paid;
+    for (Spot spot : spots()) {
+      if (covers(spot, result))
+        paid += std::int64_t(payout_ratio(spot) + 1) * stakes_[spot];
+      else if (la_partage && result == 0 && kind_of(spot) == SpotKind::even_chance)
+        paid += stakes_[spot].half();
+    }
+    return paid;
+  }
 
  private:
   std::array<Amount, kSpots> stakes_{};

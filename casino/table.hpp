@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "casino/amount.hpp"
@@ -36,6 +37,8 @@ struct Timing {
   double miss_rate = 0;  // chance that a betting turn finds its window missed
   double late_rate = 0;  // chance that a result turn finds the result late
 };
+// Throws std::invalid_argument for a rate outside 0 to 1.
+void check_timing(const Timing& timing);
 
 // A settled round. Results above 36 are values a table was told to show
 // that are no wheel number: they win nothing.
@@ -46,10 +49,23 @@ struct Settlement {
   Amount paid;    // what came back, winning stakes included
 };
 
+// The generators of the table seeded `seed`: the wheel's, and the timing's
+// when a rate is above 0.
+struct TableDraws {
+  Mersenne wheel;
+  std::optional<Mersenne> timing;
+};
+
+// out[i] gets the generators of the table seeded first_seed + i (the seeds
+// must stay below 2**64), seeded side by side.
+void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<TableDraws> out);
+
 class Table {
  public:
-  // Throws std::invalid_argument for a rate outside 0 to 1.
+  // Throws std::invalid_argument for a rate outside 0 to 1 (check_timing).
   explicit Table(std::uint64_t seed, Timing timing = {});
+  // The table whose generators seed_tables gave for the same timing.
+  Table(const TableDraws& draws, Timing timing);
 
   // Replaces the shown results (latest first) and queues results for the
   // next rounds, in order.
@@ -70,7 +86,10 @@ class Table {
   // round's chips again; double doubles every chip on the layout.
   void select_chip(Amount chip) { chip_ = chip; }
   bool has_chip() const { return chip_.has_value(); }
-  void place(Spot spot);  // std::logic_error when no chip is selected
+  void place(Spot spot) {  // std::logic_error when no chip is selected
+    if (!chip_) no_chip();
+    stake(spot, *chip_);
+  }
   void repeat();
   void double_up();
 
@@ -86,7 +105,11 @@ class Table {
 
   bool draw(double rate) { return rate > 0 && timing_draws_->random() < rate; }
   void settle(bool la_partage);
-  void stake(Spot spot, Amount amount);
+  void stake(Spot spot, Amount amount) {
+    balance_ -= amount;
+    layouts_[current_].add(spot, amount);
+  }
+  [[noreturn]] static void no_chip();
 
   Mersenne wheel_;
   std::optional<Mersenne> timing_draws_;  // only with a rate above 0
