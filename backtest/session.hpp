@@ -57,13 +57,9 @@ struct SessionResult {
   std::string error;  // what ended the session, for an error
 };
 
-// Plays the session at the table seeded `seed`. `trace`, when given, gets
-// every settled round. Throws casino::Interrupted once `stop` is raised.
-SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
-                           const std::atomic<bool>* stop = nullptr,
-                           std::vector<casino::Settlement>* trace = nullptr);
-// The same at the table whose generators casino::seed_tables gave for the
-// plan's timing.
+// Plays the session at the table whose generators casino::seed_tables gave
+// for a seed and the plan's timing. `trace`, when given, gets every settled
+// round. Throws casino::Interrupted once `stop` is raised.
 SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws,
                            const std::atomic<bool>* stop = nullptr,
                            std::vector<casino::Settlement>* trace = nullptr);

@@ -3,8 +3,10 @@
 // and the runtime facilities of zizer::Platform on a virtual clock.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -25,43 +27,61 @@ class RoundObserver {
   virtual void settled(const Settlement& settlement, const Layout& chips, bool la_partage) = 0;
 };
 
-class NativeTableHost final : public TableHost {
+// The operations of TableHost on a table of the casino, as the driver and the
+// engines call them (they are templates over their host): the chip plans come
+// back as views of lists the host keeps, each valid until the next chip-plan
+// query, and a wheel section as five numbers.
+class NativeTableHost final {
  public:
+  static constexpr int kSectionLength = 5;
+
   NativeTableHost(Table& table, const TableData& data, bool la_partage, Placement placement);
 
   // Tells `observer` about every round settled from now on (nullptr: nobody).
   void observe(RoundObserver* observer) { observer_ = observer; }
 
-  bool can_I_bet() override { return table_.can_I_bet(); }
-  bool bet_time_closed() override;
-  int result_check(int k) override;
-  bool is_light() override { return false; }
-  Money max_bet(std::size_t index) override;
-  bool is_la_partage_table() override { return la_partage_; }
-  Money smallest_chip() override;
-  std::vector<int> wheel_sections(int number) override;
+  bool can_I_bet() { return table_.can_I_bet(); }
+  bool bet_time_closed() {
+    if (!table_.bet_time_closed(la_partage_)) return false;
+    if (observer_) observer_->settled(table_.last_settlement(), table_.previous_layout(), la_partage_);
+    return true;
+  }
+  int result_check(int k) {
+    if (k < 1 || k > kShownResults) no_history_position(k);
+    return table_.result(std::size_t(k));
+  }
+  bool is_light() { return false; }
+  Money max_bet(std::size_t index);
+  bool is_la_partage_table() { return la_partage_; }
+  Money smallest_chip();
+  std::array<int, kSectionLength> wheel_sections(int number);
 
-  std::vector<ChipCount> find_best_combination(Money amount) override;
-  bool placement_is_old_way(int spots, Money amount) override;
-  PlacementPlan placement_plan(int spots, Money amount) override;
+  std::span<const ChipCount> find_best_combination(Money amount);
+  bool placement_is_old_way(int spots, Money amount);
+  const PlacementPlan& placement_plan(int spots, Money amount);
 
-  void click_at_base_unit(HostRef chip, Money, Money) override;
-  void click_on(EvenChance field) override { table_.place(even_chance_spot(field)); }
-  void click_on_twelve(int dozen) override { place(SpotKind::dozen, dozen); }
-  void click_on_six(int double_street) override { place(SpotKind::six, double_street); }
-  void click_on_triple(int street) override { place(SpotKind::triple, street); }
-  void click_on_the_wheel(int number) override;
-  void click_at_repeat(Money) override { table_.repeat(); }
-  void click_at_double(Money) override { table_.double_up(); }
-  void click_at(double, double) override {}
-  void move_pointer(double, double) override {}
-  void mute() override {}
-  void speak_message() override {}
-  void adjust_length_section() override {}
+  void click_at_base_unit(HostRef chip, Money, Money) {
+    if (chip >= chips_.chips().size()) no_such_chip();
+    table_.select_chip(chips_.chips()[chip]);
+  }
+  void click_on(EvenChance field) { table_.place(even_chance_spot(field)); }
+  void click_on_twelve(int dozen) { place(SpotKind::dozen, dozen); }
+  void click_on_six(int double_street) { place(SpotKind::six, double_street); }
+  void click_on_triple(int street) { place(SpotKind::triple, street); }
+  void click_on_the_wheel(int number);
+  void click_at_repeat(Money) { table_.repeat(); }
+  void click_at_double(Money) { table_.double_up(); }
+  void click_at(double, double) {}
+  void move_pointer(double, double) {}
+  void mute() {}
+  void speak_message() {}
+  void adjust_length_section() {}
 
  private:
   void place(SpotKind kind, int index) { table_.place(numbered_spot(kind, index)); }
   Amount exact(Money amount) const;
+  [[noreturn]] static void no_history_position(int k);
+  [[noreturn]] static void no_such_chip();
 
   Table& table_;
   const TableData& data_;
@@ -69,6 +89,10 @@ class NativeTableHost final : public TableHost {
   bool la_partage_;
   Placement placement_;
   RoundObserver* observer_ = nullptr;
+  // The latest chip plans' lists.
+  std::vector<ChipRun> runs_;
+  DoublingPlan doubling_;
+  PlacementPlan plan_;
 };
 
 // Raised by check_interrupt() once a stop was asked for.

@@ -10,9 +10,9 @@ constexpr const char* kEvenChanceNames[] = {"red",  "black",      "odd",
                                             "even", "first_half", "second_half"};
 
 std::size_t wheel_position(int number) {
-  for (std::size_t p = 0; p < kWheel.size(); ++p)
-    if (kWheel[p] == number) return p;
-  throw std::invalid_argument("number must be 0 to 36, got " + std::to_string(number));
+  if (number < 0 || number > 36)
+    throw std::invalid_argument("number must be 0 to 36, got " + std::to_string(number));
+  return kWheelPositions[std::size_t(number)];
 }
 
 }  // namespace

@@ -164,12 +164,16 @@ Mersenne::SeedWords Mersenne::words_of(std::uint64_t seed) {
 Mersenne::Mersenne(std::uint64_t seed) {
   const SeedWords words = words_of(seed);
   const Key key = words.key();
-  seed_all({&key, 1}, {this, 1});
+  Mersenne* const self = this;
+  seed_all({&key, 1}, {&self, 1});
 }
 
-Mersenne::Mersenne(Key key) { seed_all({&key, 1}, {this, 1}); }
+Mersenne::Mersenne(Key key) {
+  Mersenne* const self = this;
+  seed_all({&key, 1}, {&self, 1});
+}
 
-void Mersenne::seed_all(std::span<const Key> keys, std::span<Mersenne> out) {
+void Mersenne::seed_all(std::span<const Key> keys, std::span<Mersenne* const> out) {
   // Lanes of keys of one length; a lane without a key repeats the first.
   std::array<Key, kLanes> lanes{};
   std::array<std::array<std::uint32_t, kStates>*, kLanes> states{};
@@ -186,8 +190,8 @@ void Mersenne::seed_all(std::span<const Key> keys, std::span<Mersenne> out) {
     if (used > 0 && (used == kLanes || keys[i].size() != length)) flush();
     length = keys[i].size();
     lanes[used] = keys[i];
-    states[used++] = &out[i].state_;
-    out[i].index_ = out[i].twisted_ = kStates;
+    states[used++] = &out[i]->state_;
+    out[i]->index_ = out[i]->twisted_ = kStates;
   }
   if (used > 0) flush();
 }

@@ -33,8 +33,8 @@ class Mersenne {
   explicit Mersenne(std::uint64_t seed);
   // random.Random(sum of key_i * 2**(32 i)).
   explicit Mersenne(Key key);
-  // out[i] becomes Mersenne(keys[i]) for every i (the same size).
-  static void seed_all(std::span<const Key> keys, std::span<Mersenne> out);
+  // *out[i] becomes Mersenne(keys[i]) for every i (the same size).
+  static void seed_all(std::span<const Key> keys, std::span<Mersenne* const> out);
 
   std::uint32_t next() {  // 32 random bits
     if (index_ == twisted_) twist_more();

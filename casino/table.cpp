@@ -32,7 +32,6 @@ void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<Table
     std::array<Mersenne::SeedWords, kLanes> words{};
     std::array<std::array<std::uint32_t, 3>, kLanes> timing_words{};
     std::array<Mersenne::Key, kLanes> wheel_keys{}, timing_keys{};
-    std::array<Mersenne, kLanes> wheels, timings;
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t seed = first_seed + first + i;
       words[i] = Mersenne::words_of(seed);
@@ -41,15 +40,19 @@ void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<Table
       timing_words[i] = {std::uint32_t(seed), std::uint32_t(seed >> 32), kTimingTag};
       timing_keys[i] = timing_words[i];
     }
+    std::array<Mersenne*, kLanes> wheels{}, timings{};
+    for (std::size_t i = 0; i < count; ++i) {
+      TableDraws& draws = out[first + i];
+      wheels[i] = &draws.wheel;
+      if (!draws_timing(timing)) {
+        draws.timing.reset();
+      } else {
+        if (!draws.timing) draws.timing.emplace();
+        timings[i] = &*draws.timing;
+      }
+    }
     Mersenne::seed_all({wheel_keys.data(), count}, {wheels.data(), count});
     if (draws_timing(timing)) Mersenne::seed_all({timing_keys.data(), count}, {timings.data(), count});
-    for (std::size_t i = 0; i < count; ++i) {
-      out[first + i].wheel = wheels[i];
-      if (draws_timing(timing))
-        out[first + i].timing = timings[i];
-      else
-        out[first + i].timing.reset();
-    }
   }
 }
 
