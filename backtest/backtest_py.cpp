@@ -4,8 +4,11 @@
 // plays with the GIL released on worker threads; this thread waits, reports
 // progress and lets Ctrl+C through.
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/pair.h>
 #include <nanobind/stl/string.h>
+#include <nanobind/stl/vector.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -64,34 +67,104 @@ bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle 
   return plan;
 }
 
-nb::dict spread_of(const bt::Spread& s) {
+constexpr const char* kKindNames[] = {"even_chance", "dozen", "six", "triple", "number"};
+
+// What the table pays, by spot kind: the wheel's, but for the kinds given.
+casino::PayoutRatios payouts_of(nb::handle given) {
+  casino::PayoutRatios ratios = casino::kWheelPayouts;
+  if (given.is_none()) return ratios;
+  nb::dict mapping;
+  if (!nb::try_cast(given, mapping)) throw nb::type_error("payouts must be a dict");
+  for (auto [kind, ratio] : mapping) {
+    const std::string name = text(kind, "a payout's spot kind");
+    auto named = std::find(std::begin(kKindNames), std::end(kKindNames), name);
+    if (named == std::end(kKindNames))
+      throw nb::value_error(("no spot kind '" + name + "'").c_str());
+    int value = 0;
+    if (!nb::try_cast(ratio, value) || value < 0)
+      throw nb::value_error(("the payout of " + name + " must be a whole number 0 to 2**31 - 1").c_str());
+    ratios[std::size_t(named - std::begin(kKindNames))] = value;
+  }
+  return ratios;
+}
+
+template <typename Quantiles>
+nb::dict quantiles_of(const Quantiles& q) {
   nb::dict d;
-  d["median"] = s.median;
-  d["p90"] = s.p90;
-  d["p99"] = s.p99;
-  d["max"] = s.max;
+  d["median"] = q.median;
+  d["p90"] = q.p90;
+  d["p99"] = q.p99;
+  d["max"] = q.max;
   return d;
 }
 
-nb::dict report(const bt::Backtest& run, std::uint64_t first_seed, bool rows, bool trace) {
-  const bt::Summary summary = bt::summarize(run.rows());
+nb::object maybe(const std::optional<double>& value) {
+  return value ? nb::cast(*value) : nb::none();
+}
+
+nb::str name_of(std::string_view name) { return nb::str(name.data(), name.size()); }
+
+nb::dict money_of(const bt::Summary& s) {
+  nb::dict net = quantiles_of(s.result);
+  net["mean"] = s.result_mean;
+  net["standard_error"] = s.result_standard_error;
+  net["per_spin"] = s.result_per_spin;
+  net["won_mean"] = maybe(s.won_mean);
+  net["lost_mean"] = maybe(s.lost_mean);
+  nb::dict wagered, edge, law;
+  wagered["mean"] = s.wagered_mean;
+  wagered["total"] = s.wagered_total;
+  edge["mean"] = s.edge_mean;
+  edge["total"] = s.edge_total;
+  edge["ended_mean"] = s.edge_ended_mean;
+  edge["percent_of_wagered"] = s.wagered_total > 0 ? 100 * s.edge_total / s.wagered_total : 0.0;
+  law["realised"] = s.result_mean;
+  law["expected"] = -s.edge_mean;
+  law["standard_error"] = s.law_standard_error;
+  law["z"] = s.law_z;
+  law["sessions"] = s.sessions;
+  nb::dict money;
+  money["net"] = net;
+  money["wagered"] = wagered;
+  money["edge_paid"] = edge;
+  money["law"] = law;
+  return money;
+}
+
+nb::dict books_of(const bt::Summary& s) {
+  nb::dict differ, gap, by_kind;
+  for (std::size_t k = 0; k < bt::kDifferences; ++k) {
+    differ[name_of(bt::kDifferenceNames[k])] = s.books_differ[k];
+    nb::dict kind;
+    kind["total"] = s.books_gap_by_kind[k].total;
+    kind["largest"] = s.books_gap_by_kind[k].largest;
+    by_kind[name_of(bt::kDifferenceNames[k])] = kind;
+  }
+  gap["total"] = s.books_gap.total;
+  gap["largest"] = s.books_gap.largest;
+  gap["by_difference"] = by_kind;
+  nb::dict books;
+  books["books_differ"] = differ;
+  books["books_gap"] = gap;
+  return books;
+}
+
+nb::dict report(const bt::Backtest& run, bool histograms) {
+  const bt::Summary summary(run.tally());
   nb::dict result;
   result["sessions"] = summary.sessions;
   result["won"] = summary.won;
   result["lost"] = summary.lost;
   result["errors"] = summary.errors;
-  nb::dict spins = spread_of(summary.spins);
+  nb::dict spins = quantiles_of(summary.spins);
   spins["total"] = summary.spins_total;
   result["spins"] = spins;
-  result["drawdown"] = spread_of(summary.drawdown);
-  nb::dict books;
-  for (std::size_t k = 0; k < bt::kDifferences; ++k)
-    books[nb::str(bt::kDifferenceNames[k].data(), bt::kDifferenceNames[k].size())] =
-        summary.books_differ[k];
-  result["books_differ"] = books;
+  result["drawdown"] = quantiles_of(summary.drawdown);
+  result.update(money_of(summary));
+  result.update(books_of(summary));
   nb::dict recoveries;
   for (std::size_t k = 0; k < bt::kEngines; ++k) {
-    const bt::RecoveryTally& t = run.totals().recoveries[k];
+    const bt::RecoveryTally& t = summary.recoveries[k];
     nb::dict tally;
     tally["runs"] = t.runs;
     tally["won_back"] = t.won_back;
@@ -102,20 +175,17 @@ nb::dict report(const bt::Backtest& run, std::uint64_t first_seed, bool rows, bo
   }
   result["recoveries"] = recoveries;
   nb::dict errors;
-  for (const auto& [message, count] : run.totals().errors) errors[nb::str(message.c_str())] = count;
+  for (const auto& [message, count] : summary.errors_by_message) errors[nb::str(message.c_str())] = count;
   result["error_messages"] = errors;
-  result["virtual_seconds"] = run.totals().seconds;
+  result["virtual_seconds"] = summary.seconds;
   result["threads"] = run.threads();
-  if (rows) {
-    nb::list list;
-    for (std::size_t i = 0; i < run.rows().size(); ++i) {
-      const bt::SessionRow& row = run.rows()[i];
-      list.append(nb::make_tuple(i, first_seed + i, kOutcomes[static_cast<int>(row.outcome)],
-                                 row.balance, row.spins));
-    }
-    result["rows"] = list;
+  if (histograms) {
+    nb::dict counts;
+    counts["spins"] = summary.spin_counts;
+    counts["net"] = summary.result_counts;
+    result["histograms"] = counts;
   }
-  if (trace) {
+  if (!run.traces().empty()) {
     nb::list traces;
     for (const auto& rounds : run.traces()) {
       nb::list settled;
@@ -128,10 +198,21 @@ nb::dict report(const bt::Backtest& run, std::uint64_t first_seed, bool rows, bo
   return result;
 }
 
-// Waits for the run with the GIL released, reporting progress and checking
-// for Ctrl+C between waits; an interruption (or an error of `progress`)
-// stops the workers and propagates.
-void watch(bt::Backtest& run, std::size_t sessions, nb::handle progress) {
+nb::list rows_of(const std::vector<bt::SessionRow>& rows, std::uint64_t first_seed) {
+  nb::list list;
+  for (const bt::SessionRow& row : rows)
+    list.append(nb::make_tuple(row.seed - first_seed, row.seed, kOutcomes[static_cast<int>(row.outcome)],
+                               row.balance, row.spins, row.wagered.to_double(),
+                               double(row.edge74) / (74.0 * double(casino::Amount::kTicksPerUnit)),
+                               row.casino_balance.to_double(), row.even_money_wagered.to_double()));
+  return list;
+}
+
+// Waits for the run with the GIL released, handing on the rows and reporting
+// progress, and checks for Ctrl+C between waits; an interruption (or an error
+// of `progress` or `rows`) stops the workers and propagates.
+void watch(bt::Backtest& run, std::uint64_t first_seed, std::size_t sessions, nb::handle progress,
+           nb::handle rows) {
   try {
     for (bool finished = false; !finished;) {
       {
@@ -139,6 +220,14 @@ void watch(bt::Backtest& run, std::size_t sessions, nb::handle progress) {
         finished = run.wait_for(kWatchInterval);
       }
       check_signals();
+      if (!rows.is_none()) {
+        std::vector<bt::SessionRow> taken;
+        {
+          nb::gil_scoped_release released;
+          taken = run.take_rows();
+        }
+        if (!taken.empty()) rows(rows_of(taken, first_seed));
+      }
       if (!progress.is_none()) progress(run.played(), sessions);
     }
   } catch (...) {
@@ -152,18 +241,25 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
                   nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                   nb::handle goal, nb::handle max_loss, const std::string& placement,
                   std::size_t sessions, std::uint64_t seed, unsigned threads, double miss_rate,
-                  double late_rate, nb::handle la_partage, nb::handle progress, bool rows,
-                  bool trace) {
+                  double late_rate, nb::handle la_partage, nb::handle progress, nb::handle rows,
+                  bool trace, bool histograms, nb::handle payouts) {
   bt::SessionPlan plan =
       plan_of(settings, casino_name, table, currency, base_unit, initial_balance, goal, max_loss,
               placement, miss_rate, late_rate, la_partage);
-  bt::Backtest run(std::move(plan), seed, sessions, trace);
+  plan.table.payouts = payouts_of(payouts);
+  nb::list collected;
+  const bool keep_rows = !rows.is_none() && !(PyBool_Check(rows.ptr()) && rows.ptr() == Py_False);
+  const bool collect = keep_rows && PyBool_Check(rows.ptr());
+  nb::object sink = collect ? nb::object(collected.attr("extend")) : nb::borrow(rows);
+  bt::Backtest run(std::move(plan), seed, sessions, keep_rows, trace);
   {
     nb::gil_scoped_release released;
     run.start(threads);
   }
-  watch(run, sessions, progress);
-  return report(run, seed, rows, trace);
+  watch(run, seed, sessions, progress, keep_rows ? nb::handle(sink) : nb::handle(nb::none()));
+  nb::dict result = report(run, histograms);
+  if (collect) result["rows"] = collected;
+  return result;
 }
 
 }  // namespace
@@ -182,11 +278,17 @@ NB_MODULE(native, m) {
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
         "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "la_partage"_a = nb::none(),
         "progress"_a = nb::none(), "rows"_a = false, "trace"_a = false,
+        "histograms"_a = false, "payouts"_a = nb::none(),
         "Plays `sessions` sessions of the strategy as `settings` (the settings file's mapping) "
         "set it up, session i at the table seeded seed + i, over `threads` threads (0: every "
         "core), and returns their figures. `la_partage`: the tables where a zero gives back "
         "half of the even-money stakes (default: the casino's). `progress(played, sessions)` "
         "is called now and then on this thread. `rows`: a row per session (index, seed, "
-        "outcome, final balance, spins); `trace`: every settled round of every session "
-        "(round, result, staked, paid).");
+        "outcome, final balance (the strategy's tracked balance), spins, wagered, edge paid, "
+        "casino balance, even-money wagered): True returns them as `rows`, a callable gets "
+        "them in seed order, a list at a time, while the sessions play. `trace`: every "
+        "settled round of every session (round, result, staked, paid). `histograms`: the "
+        "sessions by spins and by result, as (value, sessions) pairs. `payouts`: what the "
+        "table pays by spot kind (even_chance, dozen, six, triple, number), for checks of "
+        "the wheel's law; default the wheel's.");
 }

@@ -57,6 +57,16 @@ bool numbers_only(const Layout& chips) {
   return !chips.empty();
 }
 
+std::int64_t ticks_of(Money tracked) {
+  return std::llround(tracked.value() * double(Amount::kTicksPerUnit));
+}
+
+// Whether `rest` is made of `ties` half cents, each either way.
+bool tied_halves(std::int64_t rest, long long ties) {
+  const long long halves = rest / kHalfCent;
+  return rest % kHalfCent == 0 && std::llabs(halves) <= ties && (ties - std::llabs(halves)) % 2 == 0;
+}
+
 }  // namespace
 
 void Books::settled(const casino::Settlement& settlement, const Layout& chips, bool la_partage) {
@@ -85,9 +95,17 @@ void Books::settled(const casino::Settlement& settlement, const Layout& chips, b
   }
 }
 
+std::array<std::int64_t, kDifferences> Books::gap(Money tracked) const {
+  std::array<std::int64_t, kDifferences> by_kind = settled_;
+  by_kind[five_double_street_units] += unit_difference(table_.layout());
+  std::int64_t rest = table_.balance().ticks() - ticks_of(tracked);
+  for (std::size_t kind = 0; kind < unexplained; ++kind) rest -= by_kind[kind];
+  by_kind[tied_halves(rest, tied_refunds_) ? la_partage_half_refund : unexplained] += rest;
+  return by_kind;
+}
+
 void Books::check(Money tracked) {
-  const std::int64_t difference =
-      table_.balance().ticks() - std::llround(tracked.value() * double(Amount::kTicksPerUnit));
+  const std::int64_t difference = table_.balance().ticks() - ticks_of(tracked);
   const std::int64_t on_layout = unit_difference(table_.layout());
   std::array<std::int64_t, kDifferences> named{};
   std::int64_t explained = 0;
@@ -98,11 +116,7 @@ void Books::check(Money tracked) {
   }
   // What is left must be half cents, one for each tied refund, either way.
   const std::int64_t rest = (difference - difference_) - explained;
-  const long long ties = tied_refunds_ - tied_refunds_at_check_;
-  const long long halves = rest / kHalfCent;
-  const bool accounted = rest % kHalfCent == 0 && std::llabs(halves) <= ties &&
-                         (ties - std::llabs(halves)) % 2 == 0;
-  if (accounted) {
+  if (tied_halves(rest, tied_refunds_ - tied_refunds_at_check_)) {
     for (std::size_t kind = 0; kind < unexplained; ++kind)
       if (named[kind] != 0) differed_[kind] = true;
     if (rest != 0) differed_[la_partage_half_refund] = true;

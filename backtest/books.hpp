@@ -44,6 +44,9 @@ class Books final : public casino::RoundObserver {
 
   // Whether the books differed, by kind, over the session so far.
   const std::array<bool, kDifferences>& differed() const { return differed_; }
+  // The casino's balance minus `tracked`, in ticks, split by the kinds that
+  // put it there; what no kind explains goes under unexplained.
+  std::array<std::int64_t, kDifferences> gap(Money tracked) const;
 
  private:
   const casino::Table& table_;

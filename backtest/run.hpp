@@ -4,74 +4,75 @@
 // then waits, watches and may stop it.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <map>
+#include <exception>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "backtest/session.hpp"
+#include "backtest/tally.hpp"
 
 namespace zizer::backtest {
 
-// One session's figures, as the run keeps them.
+// One session's figures, for a caller that asked for them.
 struct SessionRow {
-  double balance;
-  double drawdown;
-  long long spins;
-  Outcome outcome;
-  std::uint8_t differed;  // bit k: the books differed by Difference k
-};
-
-// What the sessions of a run add up to beyond their rows.
-struct RunTotals {
-  std::array<RecoveryTally, kEngines> recoveries{};
-  std::map<std::string, long long> errors;  // what ended a session, and how often
-  double seconds = 0;  // the strategy's own pauses, all sessions
-
-  RunTotals& operator+=(const RunTotals& other);
+  std::uint64_t seed = 0;
+  Outcome outcome = Outcome::error;
+  double balance = 0;  // the strategy's tracked balance at the end
+  long long spins = 0;
+  casino::Amount wagered, even_money_wagered, casino_balance;
+  std::int64_t edge74 = 0;
 };
 
 class Backtest {
  public:
   // Sessions first_seed .. first_seed + sessions - 1 (std::invalid_argument
-  // when the last seed passes 2**64 - 1). With `trace`, every settled round
-  // of every session is kept.
-  Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessions, bool trace = false);
+  // when the last seed passes 2**64 - 1). With `rows`, each session's row is
+  // kept for take_rows; with `trace`, every settled round of every session.
+  Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessions, bool rows = false,
+           bool trace = false);
   ~Backtest();
   Backtest(const Backtest&) = delete;
   Backtest& operator=(const Backtest&) = delete;
 
   // Starts `threads` workers (0: one per core), at most one per session.
   void start(unsigned threads);
-  // Waits up to `timeout` for every session to be played; true once they are.
+  // Waits up to `timeout` for every session to be played; true once they
+  // are. Returns early when rows are waiting to be taken.
   bool wait_for(std::chrono::milliseconds timeout);
   std::size_t played() const { return played_.load(); }
   unsigned threads() const { return unsigned(workers_.size()); }
   // Asks the workers to stop after their current spin and waits for them.
   void stop();
+  // The rows played since the last call, in seed order. The workers play at
+  // most a window of sessions ahead of the rows taken, so that the rows of a
+  // long run need not all be held at once.
+  std::vector<SessionRow> take_rows();
 
-  // After the run: one row per session, in seed order, and the totals.
-  const std::vector<SessionRow>& rows() const { return rows_; }
-  const RunTotals& totals() const { return totals_; }
+  // After the run: what the sessions add up to (rethrows what stopped a
+  // worker other than a stop), and the traces.
+  const Tally& tally() const;
   const std::vector<std::vector<casino::Settlement>>& traces() const { return traces_; }
 
  private:
   static constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
+  static constexpr std::size_t kRowWindow = std::size_t(1) << 16;
 
   void work();
+  bool wait_for_room(std::size_t session);
+  void keep_row(std::size_t session, const SessionResult& result);
 
   const SessionPlan plan_;
   const std::uint64_t first_seed_;
-  const bool trace_;
-  std::vector<SessionRow> rows_;
+  const std::size_t sessions_;
+  const bool rows_;
   std::vector<std::vector<casino::Settlement>> traces_;
-  RunTotals totals_;
+  Tally tally_;
+  std::exception_ptr failure_;
   // Each on a cache line of its own: every thread reads the stop flag at every
   // step and moves the counters after every session.
   alignas(64) std::atomic<std::size_t> next_{0};
@@ -79,23 +80,13 @@ class Backtest {
   alignas(64) std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable finished_;
+  std::condition_variable finished_, room_;
   std::size_t running_ = 0;
+  // The rows not yet taken: session i in window_[i % kRowWindow].
+  std::vector<SessionRow> window_;
+  std::vector<bool> ready_;
+  std::size_t taken_ = 0;
+  bool rows_waiting_ = false;  // a worker waits for the rows to be taken
 };
-
-// Percentiles by nearest rank: the p-th is the smallest value that at least
-// p% of the values do not exceed.
-struct Spread {
-  double median = 0, p90 = 0, p99 = 0, max = 0;
-};
-Spread spread(std::vector<double> values);
-
-struct Summary {
-  std::size_t sessions = 0, won = 0, lost = 0, errors = 0;
-  long long spins_total = 0;
-  Spread spins, drawdown;
-  std::array<std::size_t, kDifferences> books_differ{};  // sessions, by kind
-};
-Summary summarize(const std::vector<SessionRow>& rows);
 
 }  // namespace zizer::backtest

@@ -112,6 +112,9 @@ class NativeSession final : public engines::RecoveryRecord, public casino::Round
   void settled(const casino::Settlement& settlement, const casino::Layout& chips,
                bool la_partage) override {
     books_.settled(settlement, chips, la_partage);
+    result_.wagered += settlement.staked;
+    result_.even_money_wagered += chips.even_money();
+    result_.edge74 += chips.house_edge74(la_partage);
     if (trace_) trace_->push_back(settlement);
   }
 
@@ -161,7 +164,7 @@ RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
 SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws,
                            const std::atomic<bool>* stop,
                            std::vector<casino::Settlement>* trace) {
-  casino::Table table(draws, plan.table.timing);
+  casino::Table table(draws, plan.table.timing, plan.table.payouts);
   table.set_balance(plan.casino_balance);
   const std::string& name = plan.table.table;
   Books books(table);
@@ -182,7 +185,9 @@ SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& dr
   }
   result.spins = table.round() - 1;
   result.drawdown = std::max(0.0, plan.money.initial_balance.value() - session.low());
+  result.casino_balance = table.balance() + table.layout().total();
   result.differed = books.differed();
+  result.gap = books.gap(Money::real(result.balance));
   return result;
 }
 

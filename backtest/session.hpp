@@ -22,6 +22,7 @@ struct TableSetup {
   casino::Placement placement = casino::Placement::old_way;
   casino::Timing timing;
   bool la_partage = false;  // a zero gives back half of every even-money stake
+  casino::PayoutRatios payouts = casino::kWheelPayouts;  // what the table pays
 };
 
 struct SessionPlan {
@@ -52,7 +53,14 @@ struct SessionResult {
   long long spins = 0;  // rounds the table settled
   double drawdown = 0;  // deepest fall of the tracked balance below the initial balance
   double seconds = 0;   // the strategy's own pauses, on the virtual clock
+  // The casino's balance at the end, with any chips still on the layout (a
+  // wager whose result came after the session ended) counted back.
+  casino::Amount casino_balance;
+  casino::Amount wagered;             // every chip that stood on a settled round
+  casino::Amount even_money_wagered;  // the even-money chips among them
+  std::int64_t edge74 = 0;  // the house edge they paid in expectation, in 74ths of a tick
   std::array<bool, kDifferences> differed{};
+  std::array<std::int64_t, kDifferences> gap{};  // the books' gap at the end, by cause
   std::array<RecoveryTally, kEngines> recoveries{};
   std::string error;  // what ended the session, for an error
 };

@@ -1,10 +1,13 @@
 #include "casino/layout.hpp"
 
+#include <bit>
 #include <stdexcept>
 
 namespace zizer::casino {
 
 namespace {
+
+constexpr std::int64_t kResults = 37;
 
 constexpr const char* kEvenChanceNames[] = {"red",  "black",      "odd",
                                             "even", "first_half", "second_half"};
@@ -43,6 +46,27 @@ std::span<const int> wheel_section(int number, int length, std::array<int, 37>& 
   const std::size_t start = centre + size - std::size_t(length / 2);
   for (int i = 0; i < length; ++i) out[std::size_t(i)] = kWheel[(start + std::size_t(i)) % size];
   return {out.data(), std::size_t(length)};
+}
+
+std::int64_t Layout::house_edge74(bool la_partage) const {
+  // Twice the 37 results' average payout of a stake s, in 74ths: 2 x numbers
+  // covered x (ratio + 1) x s, and s more for a La Partage half back on zero.
+  std::int64_t edge = 0;
+  for (Spot spot : spots()) {
+    const std::int64_t stake = stakes_[spot].ticks();
+    const std::int64_t covered = std::popcount(spots::kFacts[spot].coverage);
+    std::int64_t returned = 2 * covered * (payout_ratio(spot) + 1) * stake;
+    if (la_partage && kind_of(spot) == SpotKind::even_chance) returned += stake;
+    edge += 2 * kResults * stake - returned;
+  }
+  return edge;
+}
+
+Amount Layout::even_money() const {
+  Amount sum;
+  for (Spot spot : spots())
+    if (kind_of(spot) == SpotKind::even_chance) sum += stakes_[spot];
+  return sum;
 }
 
 }  // namespace zizer::casino

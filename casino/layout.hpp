@@ -34,15 +34,14 @@ struct KindRange {
   const char* name;
   int first_index, last_index;  // the kind's indexes
   Spot first_spot;
-  int ratio;
 };
 
 inline constexpr KindRange kKinds[] = {
-    {SpotKind::even_chance, "even chance", 0, 5, 0, 1},
-    {SpotKind::dozen, "dozen", 1, 3, 6, 2},
-    {SpotKind::six, "six", 1, 11, 9, 5},
-    {SpotKind::triple, "triple", 1, 12, 20, 11},
-    {SpotKind::number, "number", 0, 36, 32, 35},
+    {SpotKind::even_chance, "even chance", 0, 5, 0},
+    {SpotKind::dozen, "dozen", 1, 3, 6},
+    {SpotKind::six, "six", 1, 11, 9},
+    {SpotKind::triple, "triple", 1, 12, 20},
+    {SpotKind::number, "number", 0, 36, 32},
 };
 
 constexpr const KindRange& range_of(SpotKind kind) { return kKinds[static_cast<int>(kind)]; }
@@ -89,17 +88,15 @@ constexpr std::uint64_t coverage(Spot spot) {
   return bits;
 }
 
-// Every spot's kind, payout ratio and coverage, worked out at compile time.
+// Every spot's kind and coverage, worked out at compile time.
 struct SpotFacts {
   SpotKind kind;
-  std::uint8_t ratio;
   std::uint64_t coverage;
 };
 
 inline constexpr std::array<SpotFacts, kSpots> kFacts = [] {
   std::array<SpotFacts, kSpots> facts{};
-  for (int s = 0; s < kSpots; ++s)
-    facts[s] = {range_of(Spot(s)).kind, std::uint8_t(range_of(Spot(s)).ratio), coverage(Spot(s))};
+  for (int s = 0; s < kSpots; ++s) facts[s] = {range_of(Spot(s)).kind, coverage(Spot(s))};
   return facts;
 }();
 
@@ -125,8 +122,12 @@ std::string spot_name(Spot spot);
 inline bool covers(Spot spot, int result) {
   return result >= 0 && result <= 36 && (spots::kFacts[spot].coverage >> result & 1U);
 }
-// Payout ratio, "n to 1".
-inline int payout_ratio(Spot spot) { return spots::kFacts[spot].ratio; }
+// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
+using PayoutRatios = std::array<int, 5>;
+// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
+inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
+// The wheel's payout ratio of a spot.
+inline int payout_ratio(Spot spot) { return kWheelPayouts[static_cast<int>(kind_of(spot))]; }
 
 // The `length` numbers of the racetrack section centred on `number`, in wheel
 // order (length 1 to 37, number 0 to 36; std::invalid_argument otherwise).
@@ -160,18 +161,26 @@ class Layout {
   }
 
   // What the chips bring back when `result` comes (the stakes of winning
-  // spots with their winnings); at a La Partage table a zero gives back half
-  // of every even-money stake.
-  Amount payout(int result, bool la_partage) const {
+  // spots with their winnings, at `ratios`); at a La Partage table a zero
+  // gives back half of every even-money stake.
+  Amount payout(int result, bool la_partage, const PayoutRatios& ratios = kWheelPayouts) const {
     Amount paid;
     for (Spot spot : spots()) {
       if (covers(spot, result))
-        paid += std::int64_t(payout_ratio(spot) + 1) * stakes_[spot];
+        paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
       else if (la_partage && result == 0 && kind_of(spot) == SpotKind::even_chance)
         paid += stakes_[spot].half();
     }
     return paid;
   }
+
+  // The house edge the chips pay in expectation at the wheel's payouts: their
+  // stakes minus the average of what they bring back over the 37 results, in
+  // 74ths of a tick. A whole number: a 37th of every stake, but a 74th of an
+  // even-money stake at a La Partage table.
+  std::int64_t house_edge74(bool la_partage) const;
+  // The even-money stakes among the chips.
+  Amount even_money() const;
 
  private:
   std::array<Amount, kSpots> stakes_{};

@@ -56,15 +56,15 @@ void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<Table
   }
 }
 
-Table::Table(std::uint64_t seed, Timing timing)
+Table::Table(std::uint64_t seed, Timing timing, const PayoutRatios& payouts)
     : Table([&] {
         TableDraws draws;
         seed_tables(seed, timing, {&draws, 1});
         return draws;
-      }(), timing) {}
+      }(), timing, payouts) {}
 
-Table::Table(const TableDraws& draws, Timing timing)
-    : wheel_(draws.wheel), timing_draws_(draws.timing), timing_(timing) {
+Table::Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts)
+    : wheel_(draws.wheel), timing_draws_(draws.timing), timing_(timing), payouts_(payouts) {
   check_timing(timing);
   if (draws_timing(timing) != timing_draws_.has_value())
     throw std::invalid_argument("the table's generators are not those of its timing");
@@ -135,7 +135,7 @@ void Table::settle(bool la_partage) {
     result = int(wheel_.below(kResults));
   }
   const int number = result >= 0 && result <= 36 ? result : kNoNumber;
-  const Amount paid = layout().payout(number, la_partage);
+  const Amount paid = layout().payout(number, la_partage, payouts_);
   balance_ += paid;
   last_ = {round_, result, layout().total(), paid};
   current_ = 1 - current_;

@@ -63,9 +63,11 @@ void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<Table
 class Table {
  public:
   // Throws std::invalid_argument for a rate outside 0 to 1 (check_timing).
-  explicit Table(std::uint64_t seed, Timing timing = {});
+  // `payouts`: what the table pays; checks of the books and of the wheel's
+  // law give it others.
+  explicit Table(std::uint64_t seed, Timing timing = {}, const PayoutRatios& payouts = kWheelPayouts);
   // The table whose generators seed_tables gave for the same timing.
-  Table(const TableDraws& draws, Timing timing);
+  Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts = kWheelPayouts);
 
   // Replaces the shown results (latest first) and queues results for the
   // next rounds, in order.
@@ -114,6 +116,7 @@ class Table {
   Mersenne wheel_;
   std::optional<Mersenne> timing_draws_;  // only with a rate above 0
   Timing timing_;
+  PayoutRatios payouts_;
   State state_ = State::open;
   bool settled_ = false;  // a round was settled since the last can_I_bet
   std::vector<int> history_;  // oldest first

@@ -2,16 +2,19 @@
 
 Each module named in COMMAND_MODULES provides `register(subparsers)`, which adds
 its subcommands; every subcommand sets `run` (a function of the parsed
-arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND. A
-command that needs a module of the "cli" extra raises extras.MissingExtra, which
-ends the run with that one line and status 1.
+arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND.
+Before a command runs, `options.check` refuses a table the stand-in casino does
+not know and a file named on the command line that cannot be written
+(`options.output_path` options). A refused option, and a command that needs a
+module of the "cli" extra (extras.MissingExtra), end the run with one line and
+status 1.
 """
 
 import argparse
 import importlib
 import sys
 
-from zizer_cli import extras
+from zizer_cli import extras, options
 
 COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest"]
 DEFAULT_COMMAND = "demo"
@@ -34,6 +37,11 @@ def main(argv: list[str] | None = None) -> int:
     if not getattr(args, "run", None):
         parser.print_help()
         return 2
+    try:
+        options.check(args)
+    except options.OptionError as refused:
+        print(f"zizer {args.command}: {refused}", file=sys.stderr)
+        return 1
     try:
         return args.run(args) or 0
     except extras.MissingExtra as missing:

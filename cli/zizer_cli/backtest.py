@@ -3,10 +3,11 @@
 Plays the real session driver and both real recovery engines natively at the
 simulated casino, session i at the table seeded SEED + i (the session that
 `zizer session --seed SEED+i` plays through the strategy module with the same
-options), over every core, and reports the success rate with its 95% interval
-beside the fixed model's estimate and exact value, how long sessions last, how
-deep they dip, how the recoveries ran and ended, and whether the strategy's books
-matched the casino's.
+options), over every core, and reports the success rate and the mean result of a
+session with their 95% intervals, what the sessions wager and the house edge they
+pay, the fixed model's estimate and exact value beside them, how long sessions
+last, how deep they dip, how the recoveries ran and ended, and whether the
+strategy's books matched the casino's.
 """
 
 import argparse
@@ -18,9 +19,13 @@ import os
 import sys
 import time
 
-from zizer_cli import backtest_report, estimate, extras, options, sizing, standin_path
+from zizer_cli import backtest_figures, backtest_report, extras, options, sizing, standin_path
 
 DEFAULT_SESSIONS = 10_000
+# A row of --per-session: final_balance is the strategy's tracked balance, casino_balance the
+# casino's (with any chips left on the layout counted back).
+ROW_COLUMNS = ("index", "seed", "outcome", "final_balance", "spins", "wagered", "edge_paid",
+               "casino_balance")
 # A live table's usual round, from one opening of the bets to the next.
 DEFAULT_SECONDS_PER_SPIN = 45.0
 
@@ -75,14 +80,16 @@ def add_options(parser: argparse.ArgumentParser) -> None:
                             "a live table's usual round)")
     group.add_argument("--progress", choices=("auto", "always", "never"), default="auto",
                        help="progress bar on stderr (auto: when stderr is a terminal)")
-    group.add_argument("--plot", metavar="FILE.png",
+    group.add_argument("--plot", metavar="FILE.png", type=options.output_path,
                        help="write a PNG: success rate against the base unit as played and for the "
-                            "fixed model, and the distribution of spins per session")
-    group.add_argument("--per-session", metavar="FILE.csv",
-                       help="write a CSV row per session: index, seed, outcome, final balance, spins")
+                            "fixed model, the distribution of spins per session and that of a "
+                            "session's result")
+    group.add_argument("--per-session", metavar="FILE.csv", type=options.output_path,
+                       help="write a CSV row per session: " + ", ".join(ROW_COLUMNS))
     group.add_argument("--sweep", action="store_true",
                        help="also play the table's candidate base units: the best as played beside "
-                            "the pick of Zizer_By_Ovellio_Optimal_Base_Unit")
+                            "the pick of Zizer_By_Ovellio_Optimal_Base_Unit, with each unit's mean "
+                            "result")
     group.add_argument("--json", action="store_true",
                        help="print one JSON object instead of the report")
 
@@ -110,8 +117,9 @@ class Context:
         self.threads = args.threads or cores()
         self.show_progress = args.progress == "always" or (args.progress == "auto" and sys.stderr.isatty())
 
-    def play(self, base_unit, *, rows=False, label="sessions"):
-        """Plays the sessions at one base unit; the native figures with the success rate."""
+    def play(self, base_unit, *, rows=None, histograms=False, label="sessions"):
+        """Plays the sessions at one base unit: the native figures with the derived ones.
+        `rows`: called with the rows of the sessions, a list at a time, in seed order."""
         a = self.args
         progress = sizing.Progress(sys.stderr, label, a.sessions, self.show_progress)
         started = time.perf_counter()
@@ -120,13 +128,12 @@ class Context:
                 self.settings, a.casino, self.table, a.currency, base_unit, a.balance, a.goal,
                 a.max_loss, placement=a.placement, sessions=a.sessions, seed=a.seed,
                 threads=self.threads, miss_rate=a.miss_rate, late_rate=a.late_rate,
-                progress=lambda played, total: progress.update(played), rows=rows)
+                progress=lambda played, total: progress.update(played), rows=rows or False,
+                histograms=histograms)
         finally:
             progress.close()
         result["seconds"] = time.perf_counter() - started
-        result["success_percent"] = 100 * result["won"] / result["sessions"]
-        result["ci95"] = list(estimate.confidence_interval(result["success_percent"], result["sessions"]))
-        return result
+        return backtest_figures.derive(result, a.seconds_per_spin)
 
     def model(self, base_unit):
         """The fixed model for the same money: the module's percentage, as `zizer estimate`
@@ -165,11 +172,12 @@ class Context:
         for unit in candidates:
             eligible = unit <= a.goal and unit <= a.balance and unit <= a.max_loss
             point = {"base_unit": unit, "eligible": eligible, "success_percent": None, "ci95": None,
-                     "errors": None}
+                     "errors": None, "net_mean": None, "net_ci95": None}
             if eligible:
                 played = self.play(unit, label=f"base unit {unit}")
                 point.update(success_percent=played["success_percent"], ci95=played["ci95"],
-                             errors=played["errors"])
+                             errors=played["errors"], net_mean=played["net"]["mean"],
+                             net_ci95=played["net"]["ci95"])
             point.update(exact_percent=sizing.exact_or_reason(unit, a.balance, a.goal, a.max_loss)[0])
             points.append(point)
         scores = [p["success_percent"] or 0.0 for p in points]
@@ -180,11 +188,12 @@ class Context:
 
 
 def measure(args: argparse.Namespace) -> dict:
-    """Every figure the report shows, as one mapping (the JSON object of --json)."""
+    """Every figure the report shows, as one mapping (the JSON object of --json, before
+    its amounts are rounded to the cent)."""
     context = Context(args)
-    wanted_rows = bool(args.per_session or args.plot)
-    result = context.play(args.base_unit, rows=wanted_rows)
-    rows = result.pop("rows", None)
+    with rows_file(args.per_session) as write_rows:
+        result = context.play(args.base_unit, rows=write_rows, histograms=bool(args.plot))
+    histograms = result.pop("histograms", None)
     result.update(context.model(args.base_unit))
     result["threads"] = context.threads
     result["seconds_per_spin"] = args.seconds_per_spin
@@ -196,20 +205,24 @@ def measure(args: argparse.Namespace) -> dict:
         "settings": None if args.settings is None else str(args.settings)}
     if args.sweep or args.plot:
         result["sweep"] = context.sweep()
-    if args.per_session:
-        write_rows(args.per_session, rows)
     if args.plot:
         from zizer_cli import backtest_plot
 
-        backtest_plot.plot(result, rows, args.plot)
+        backtest_plot.plot(result, histograms, args.plot)
     return result
 
 
-def write_rows(path, rows) -> None:
+@contextlib.contextmanager
+def rows_file(path):
+    """A function writing rows to the CSV file at `path` as they come (None without a
+    path), so that the rows of a long backtest are never all held at once."""
+    if path is None:
+        yield None
+        return
     with open(path, "w", newline="") as file:
         writer = csv.writer(file)
-        writer.writerow(["index", "seed", "outcome", "final_balance", "spins"])
-        writer.writerows(rows)
+        writer.writerow(ROW_COLUMNS)
+        yield lambda rows: writer.writerows(row[:len(ROW_COLUMNS)] for row in rows)
 
 
 def run_backtest(args: argparse.Namespace) -> int:
@@ -217,14 +230,14 @@ def run_backtest(args: argparse.Namespace) -> int:
         extras.require("zizer backtest", "drawing the --plot file")
     try:
         result = measure(args)
-    except (options.SettingsError, ValueError, TypeError) as error:
+    except (options.SettingsError, ValueError, TypeError, OSError) as error:
         print(f"zizer backtest: {error}", file=sys.stderr)
         return 1
     except KeyboardInterrupt:
         print("zizer backtest: interrupted", file=sys.stderr)
         return 130
     if args.json:
-        print(json.dumps(result))
+        print(json.dumps(backtest_figures.rounded(result)))
         return 0
     for line in backtest_report.lines(result):
         print(line)

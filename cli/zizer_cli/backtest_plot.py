@@ -1,14 +1,18 @@
 """The PNG of `zizer backtest --plot`: the success rate against the base unit for the
 strategy as played (each with its 95% interval) beside the fixed model's exact curve,
-and the distribution of spins per session at the chosen base unit."""
+and at the chosen base unit the distribution of spins per session and that of a
+session's result (the casino's final balance minus the initial), from the run's exact
+histograms."""
+
+BINS = 60
 
 
-def plot(result: dict, rows: list, path) -> None:
+def plot(result: dict, histograms: dict, path) -> None:
     from matplotlib.figure import Figure
 
     o = result["options"]
-    figure = Figure(figsize=(11, 5), layout="constrained")
-    by_unit, by_length = figure.subplots(1, 2)
+    figure = Figure(figsize=(16, 5), layout="constrained")
+    by_unit, by_length, by_result = figure.subplots(1, 3)
     figure.suptitle(f"Zizer By Ovellio as played at {o['casino']}, {o['table']}: balance {o['balance']}, "
                     f"goal {o['goal']}, max loss {o['max_loss']}")
 
@@ -36,8 +40,8 @@ def plot(result: dict, rows: list, path) -> None:
     by_unit.legend(fontsize="small", loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
     by_unit.grid(alpha=0.3)
 
-    spins = [row[4] for row in rows]
-    by_length.hist(spins, bins=min(60, max(1, len(set(spins)))), color="tab:purple", alpha=0.8)
+    spins, sessions = zip(*histograms["spins"])
+    by_length.hist(spins, weights=sessions, bins=min(BINS, len(spins)), color="tab:purple", alpha=0.8)
     s = result["spins"]
     for value, style, name in [(s["median"], "-", "median"), (s["p90"], "--", "90%"), (s["p99"], ":", "99%")]:
         by_length.axvline(value, color="black", linestyle=style, linewidth=1, label=f"{name}: {value:.0f}")
@@ -47,4 +51,16 @@ def plot(result: dict, rows: list, path) -> None:
                         f"({result['seconds_per_spin']:g} s a spin)")
     by_length.legend(fontsize="small")
     by_length.grid(alpha=0.3)
+
+    results, sessions = zip(*histograms["net"])
+    by_result.hist(results, weights=sessions, bins=min(BINS, len(results)), color="tab:red", alpha=0.7)
+    n = result["net"]
+    by_result.axvline(n["mean"], color="black", linestyle="-", linewidth=1.5, label=f"mean: {n['mean']:+,.2f}")
+    by_result.axvline(n["median"], color="black", linestyle="--", linewidth=1, label=f"median: {n['median']:+,.2f}")
+    by_result.axvline(0, color="grey", linestyle=":", linewidth=1)
+    by_result.set_xlabel(f"result of a session ({o['currency']}): final balance minus {o['balance']}")
+    by_result.set_ylabel("sessions")
+    by_result.set_title(f"what a session brings: {result['won']:,} won, {result['lost']:,} lost")
+    by_result.legend(fontsize="small")
+    by_result.grid(alpha=0.3)
     figure.savefig(path, dpi=110)

@@ -22,6 +22,40 @@ def share(part: int, whole: int) -> str:
     return f"{100 * part / whole:.1f}%" if whole else "-"
 
 
+def money(value, sign=False) -> str:
+    """An amount to the cent, with its thousands, signed when asked (-51.70, +109.82)."""
+    return "n/a" if value is None else f"{value:{'+' if sign else ''},.2f}"
+
+
+# Beyond this many standard errors the results do not follow the wheel's law.
+LAW_Z = 4
+
+
+def money_lines(r: dict) -> list[str]:
+    """The success rate beside the mean result, what a session costs, and why the success
+    rate is what it is."""
+    n, low, high = r["net"], *r["ci95"]
+    out = [f"Success: {r['success_percent']:.2f}% of {r['sessions']:,} sessions reach the goal "
+           f"(95% confidence interval {low:.2f}% to {high:.2f}%); mean result {money(n['mean'], True)} a "
+           f"session (95% interval {money(n['ci95'][0], True)} to {money(n['ci95'][1], True)}), "
+           f"median {money(n['median'], True)}",
+           f"  a session won ends {money(n['won_mean'], True)} on average, one lost "
+           f"{money(n['lost_mean'], True)}; {money(n['per_spin'], True)} a spin, "
+           f"{money(n['per_hour'], True)} an hour at {r['seconds_per_spin']:g} s a spin"]
+    w, e, law = r["wagered"], r["edge_paid"], r["law"]
+    out.append(f"Cost: {money(w['mean'])} wagered a session, of which the house edge keeps "
+               f"{money(e['mean'])} in expectation ({e['percent_of_wagered']:.2f}% of the stakes)")
+    verdict = "within chance" if abs(law["z"]) < LAW_Z else "beyond chance: the table does not pay by the wheel's law"
+    out.append(f"  the wheel's law: a mean result of {money(law['realised'], True)} against "
+               f"{money(law['expected'], True)} expected (z = {law['z']:.2f} over {law['sessions']:,} "
+               f"sessions, {verdict})")
+    if r["fair_percent"] is not None:
+        out.append(f"Without the house edge, sessions won and lost by these amounts would reach the goal "
+                   f"{r['fair_percent']:.2f}% of the time; the edge of {money(e['ended_mean'])} a session "
+                   f"costs {r['edge_points']:.2f} points of that")
+    return out
+
+
 def lines(r: dict) -> list[str]:
     o = r["options"]
     out = [f"Zizer By Ovellio as played at {o['casino']}, {o['table']} ({o['currency']}): base unit "
@@ -31,14 +65,13 @@ def lines(r: dict) -> list[str]:
            f"{r['sessions']:,} sessions (table seeds {o['seed']} to {o['seed'] + r['sessions'] - 1}) "
            f"on {r['threads']} threads in {r['seconds']:.2f} s, "
            f"{r['spins']['total'] / max(r['seconds'], 1e-9) / 1e6:.1f} million spins per second"]
-    low, high = r["ci95"]
-    out.append(f"Success: {r['success_percent']:.2f}% of {r['sessions']:,} sessions reach the goal "
-               f"(95% confidence interval {low:.2f}% to {high:.2f}%)")
+    out += money_lines(r)
     model = "no estimate" if r["model_percent"] is None else \
         f"{r['model_percent']:.2f}% estimated over 10,000 simulated runs"
     exact = f"exact {r['exact_percent']:.4f}%" if r["exact_percent"] is not None else \
         f"no exact value ({r['exact_refused']})"
-    out.append(f"  the fixed five-step model for the same money: {model}, {exact}")
+    out.append(f"Model: the fixed five-step model for the same money: {model}, {exact} (the success "
+               f"rate of its own rules in base units, not of the strategy as played)")
     out.append(f"Outcomes: {r['won']:,} won, {r['lost']:,} lost, {r['errors']:,} ended by an error")
     for message, count in sorted(r["error_messages"].items(), key=lambda item: -item[1])[:5]:
         out.append(f"  {count:,} x {message}")
@@ -55,25 +88,30 @@ def lines(r: dict) -> list[str]:
         out.append(f"  {ENGINES[name]}: {t['runs']:,} runs, {t['won_back']:,} won back "
                    f"({share(t['won_back'], t['runs'])}), {t['loss_limit']:,} stopped at the loss limit, "
                    f"{t['table_limit']:,} at the table limit, {t['errors']:,} ended by an error")
-    books = r["books_differ"]
+    books, gaps = r["books_differ"], r["books_gap"]["by_difference"]
     differing = {name: count for name, count in books.items() if count}
     if not differing:
         out.append("Books: the tracked balance equals the casino's at every graph point of every session")
     else:
-        out.append("Books: sessions whose tracked balance differed from the casino's, by cause:")
-        out += [f"  {count:,}: {DIFFERENCES[name]}" for name, count in differing.items()]
+        out.append(f"Books: sessions whose tracked balance differed from the casino's, by cause "
+                   f"(at the end {money(r['books_gap']['total'])} in all, at most "
+                   f"{money(r['books_gap']['largest'])} in a session):")
+        out += [f"  {count:,}: {DIFFERENCES[name]} ({money(gaps[name]['total'])} in all, at most "
+                f"{money(gaps[name]['largest'])} in a session)" for name, count in differing.items()]
     if "sweep" in r:
         out += sweep_lines(r["sweep"])
     return out
 
 
 def sweep_lines(sweep: dict) -> list[str]:
-    out = [f"{'base unit':>10}  {'as played':>9}  {'95% interval':>17}  {'model exact':>11}  eligible"]
+    out = [f"{'base unit':>10}  {'as played':>9}  {'95% interval':>17}  {'mean result':>11}  "
+           f"{'model exact':>11}  eligible"]
     for p in sweep["points"]:
         band = "not played" if p["ci95"] is None else f"{p['ci95'][0]:6.2f}% - {p['ci95'][1]:6.2f}%"
         played = "-" if p["success_percent"] is None else f"{p['success_percent']:8.2f}%"
-        out.append(f"{p['base_unit']!s:>10}  {played:>9}  {band:>17}  {percent(p['exact_percent'], 4):>11}  "
-                   f"{'yes' if p['eligible'] else 'no'}")
+        result = "-" if p["net_mean"] is None else money(p["net_mean"], True)
+        out.append(f"{p['base_unit']!s:>10}  {played:>9}  {band:>17}  {result:>11}  "
+                   f"{percent(p['exact_percent'], 4):>11}  {'yes' if p['eligible'] else 'no'}")
     best, pick = sweep["best"], sweep["model_pick"]
     if best:
         line = f"Best base unit as played: {best['base_unit']} ({best['percent']:.2f}%)"

@@ -10,7 +10,9 @@ removal operations would leave their blank and space-only lines behind); the
 nine-street script goes in either the current or release 0.1.0's text.
 
 On success each command prints one line with what became of each file; the
-installer's own messages (errors, a file already installed) come before it.
+installer's own messages (errors, a file already installed) come before it. An
+install that leaves some block out (its anchor line missing, a file that cannot
+be written) ends with status 1 and one line on stderr naming the blocks.
 """
 
 import argparse
@@ -27,8 +29,12 @@ import tempfile
 INSTALLER = "Add_strategy_Zizer_By_Ovellio"
 HOSTPAGE_DIR = pathlib.Path(__file__).resolve().parent / "hostpage"
 
-# The installer module's blocks that each host file receives.
-FILE_BLOCKS = {"index.html": ("code1", "code2"), "scripts.js": ("code3", "code4", "code5")}
+# The installer module's blocks that each host file receives, with what each is.
+FILE_BLOCKS = {
+    "index.html": {"code1": "the strategy's menu entry", "code2": "the settings fields"},
+    "scripts.js": {"code3": "the start-up calls", "code4": "the five-double-street script",
+                   "code5": "the nine-street script"},
+}
 
 # Markers of the one-line blocks, for the installer's removal operations.
 MENU_ENTRY_MARKERS = ['<option value="Zizer By Ovellio">']
@@ -58,26 +64,34 @@ def run_install(args: argparse.Namespace) -> int:
         return 1
     folder = args.folder.resolve()
     installer = load_installer()
-    held_before = holds_blocks(installer, folder)
+    held_before = blocks_held(installer, folder)
     script = f"import sys; sys._MEIPASS = sys.argv[1]; import {INSTALLER}"
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
     done = subprocess.run([sys.executable, "-c", script, str(folder)], env=env, check=False)
-    held_after = holds_blocks(installer, folder)
-    if done.returncode == 0 and all(held_after.values()):
-        report(folder, {name: "already installed" if held_before[name] else "installed" for name in FILE_BLOCKS})
-    return done.returncode
+    if done.returncode != 0:
+        return done.returncode
+    missing = [f"{FILE_BLOCKS[name][block]} ({name})"
+               for name, held in blocks_held(installer, folder).items()
+               for block, there in held.items() if not there]
+    if missing:
+        print(f"zizer install: the form in '{folder}' is not whole; not inserted: {', '.join(missing)}",
+              file=sys.stderr)
+        return 1
+    report(folder, {name: "already installed" if all(held.values()) else "installed"
+                    for name, held in held_before.items()})
+    return 0
 
 
-def holds_blocks(installer, folder: pathlib.Path) -> dict[str, bool]:
-    """For each host file, whether it holds every block it receives (a file
-    that cannot be read holds none)."""
+def blocks_held(installer, folder: pathlib.Path) -> dict[str, dict[str, bool]]:
+    """For each host file, whether it holds each block it receives (a file that
+    cannot be read holds none)."""
     held = {}
     for name, blocks in FILE_BLOCKS.items():
         try:
             text = read_text(folder / name)
         except (OSError, ValueError):
             text = ""
-        held[name] = all(getattr(installer, block) in text for block in blocks)
+        held[name] = {block: getattr(installer, block) in text for block in blocks}
     return held
 
 

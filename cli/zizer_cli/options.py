@@ -8,12 +8,13 @@ of `zizer backtest --seed S` is `zizer session --seed S+i`.
 import argparse
 import json
 import math
+import os
 import pathlib
+import tempfile
 
 from zizer_cli import standin_path
 
 DEFAULT_CASINO = "BCGame"
-DEFAULT_TABLE = "Immersive Roulette"  # the table of a casino the stand-in does not know
 DEFAULT_BALANCE = 1000
 DEFAULT_GOAL = 100
 DEFAULT_MAX_LOSS = 500
@@ -123,10 +124,69 @@ def add_play(parser: argparse.ArgumentParser) -> None:
 
 
 def table_of(args: argparse.Namespace) -> str:
+    """The table the options name: `--table`, else the casino's."""
     standin_path.activate()
     from table_data import CASINO_TABLES
 
-    return args.table or CASINO_TABLES.get(args.casino, DEFAULT_TABLE)
+    return args.table or CASINO_TABLES[args.casino]
+
+
+class OptionError(ValueError):
+    """Options a command refuses before any work; the text is its one line."""
+
+
+class OutputPath(type(pathlib.Path())):
+    """A file named on the command line for a command to write."""
+
+
+def output_path(text: str) -> OutputPath:
+    """The argparse type of an option that names a file to write: `check` makes sure it
+    can be written before the command starts its work."""
+    return OutputPath(text)
+
+
+def check_table(args: argparse.Namespace) -> None:
+    """Refuses a casino or table the stand-in casino does not know: its figures would be
+    some other table's."""
+    standin_path.activate()
+    from table_data import CASINO_TABLES, TABLES
+
+    known = ", ".join(f"{casino} ({table})" for casino, table in CASINO_TABLES.items())
+    if args.casino not in CASINO_TABLES:
+        raise OptionError(f"the stand-in casino does not know the casino '{args.casino}'; "
+                          f"it knows {known}")
+    if args.table is not None and args.table not in TABLES:
+        raise OptionError(f"the stand-in casino does not know the table '{args.table}'; "
+                          f"it knows {', '.join(TABLES)}")
+
+
+def check_output(option: str, path: pathlib.Path) -> None:
+    """Refuses a file that cannot be written: a folder that does not exist or cannot be
+    written (a trial file cannot be made there), or a name that is a folder or a file
+    that cannot be written."""
+    folder = path.parent
+    refused = f"cannot write the {option} file '{path}'"
+    if not folder.is_dir():
+        raise OptionError(f"{refused}: there is no folder '{folder}'")
+    if path.is_dir():
+        raise OptionError(f"{refused}: it is a folder")
+    if path.exists():
+        if not os.access(path, os.W_OK):
+            raise OptionError(f"{refused}: the file is not writable")
+        return
+    try:
+        tempfile.TemporaryFile(dir=folder).close()
+    except OSError as error:
+        raise OptionError(f"{refused}: the folder '{folder}' is not writable ({error.strerror})") from None
+
+
+def check(args: argparse.Namespace) -> None:
+    """What every command checks before its work: the table, and every file to write."""
+    if hasattr(args, "casino"):
+        check_table(args)
+    for name, value in vars(args).items():
+        if isinstance(value, OutputPath):
+            check_output("--" + name.replace("_", "-"), value)
 
 
 class SettingsError(ValueError):

@@ -55,7 +55,7 @@ def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> No
     options.add_seed(parser, seed_help)
     options.add_money(parser, "one unit")
     options.add_play(parser)
-    parser.add_argument("--png", type=pathlib.Path,
+    parser.add_argument("--png", type=options.output_path,
                         help=f"where to draw the balance graph (default {DEFAULT_PNG})")
 
 

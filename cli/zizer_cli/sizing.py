@@ -15,6 +15,7 @@ import math
 import sys
 import time
 
+from zizer_cli import options
 from zizer_cli.exact import exact_percentage
 
 RUNS = 10_000
@@ -214,7 +215,7 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     group.add_argument("--sizing", action="store_true",
                        help="print a table over the table's base units: estimate, 95%% interval, exact value, "
                             "eligibility and the one the search picks")
-    group.add_argument("--plot", metavar="FILE.png",
+    group.add_argument("--plot", metavar="FILE.png", type=options.output_path,
                        help="write a PNG of the success probability against the base unit and, for the "
                             "picked unit, against the goal")
     group.add_argument("--progress", choices=("auto", "always", "never"), default="auto",

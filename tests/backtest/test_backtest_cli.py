@@ -60,21 +60,45 @@ def test_each_row_is_the_session_of_its_seed(tmp_path, capsys):
     r = backtest_json(capsys, *args, "--per-session", str(rows_file))
     with rows_file.open(newline="") as file:
         rows = list(csv.reader(file))
-    assert rows[0] == ["index", "seed", "outcome", "final_balance", "spins"]
+    assert rows[0] == ["index", "seed", "outcome", "final_balance", "spins", "wagered", "edge_paid",
+                       "casino_balance"]
     assert len(rows) == 301 and [int(row[1]) for row in rows[1:]] == list(range(77, 377))
     assert sum(row[2] == "Won" for row in rows[1:]) == r["won"]
-    for index, seed, outcome, balance, spins in rows[1:40:7]:
+    assert sum(float(row[5]) for row in rows[1:]) == pytest.approx(r["wagered"]["total"])
+    assert sum(float(row[7]) - 1000 for row in rows[1:]) / 300 == pytest.approx(r["net"]["mean"], abs=0.005)
+    for index, seed, outcome, balance, spins, wagered, edge, casino in rows[1:40:7]:
         host = session.play("Coral", "French Roulette Gold", "USD", int(seed), 0.2, 1000, 20, 100,
                             placement="plan", miss_rate=0.1, late_rate=0.05, live_stats=False)
         (record,) = host.saved_data
         assert (record[7], record[6], host.round - 1) == (outcome, float(balance), int(spins))
+        assert host.balance + sum(host.layout.values()) == pytest.approx(float(casino), abs=1e-9)
+        assert sum(spin.staked for spin in host.settled) == pytest.approx(float(wagered), abs=1e-9)
 
 
-def test_the_readable_report(capsys):
+def test_the_readable_report_shows_the_json_figures(capsys):
+    r = backtest_json(capsys, "--seconds-per-spin", "60")
     assert main(["backtest", *SMALL, "--seconds-per-spin", "60"]) == 0
     out = capsys.readouterr().out
-    assert re.search(r"^Success: [\d.]+% of 300 sessions reach the goal \(95% confidence interval "
-                     r"[\d.]+% to [\d.]+%\)$", out, re.M)
+    n, e = r["net"], r["edge_paid"]
+    success = re.search(r"^Success: ([\d.]+)% of 300 sessions reach the goal \(95% confidence interval "
+                        r"([\d.]+)% to ([\d.]+)%\); mean result ([-+][\d.,]+) a session \(95% interval "
+                        r"([-+][\d.,]+) to ([-+][\d.,]+)\), median ([-+][\d.,]+)$", out, re.M)
+    assert [float(x) for x in success.groups()] == pytest.approx(
+        [r["success_percent"], *r["ci95"], n["mean"], *n["ci95"], n["median"]], abs=0.005)
+    sizes = re.search(r"a session won ends ([-+][\d.]+) on average, one lost ([-+][\d.]+); ([-+][\d.]+) a "
+                      r"spin, ([-+][\d.]+) an hour at 60 s a spin", out)
+    assert [float(x) for x in sizes.groups()] == pytest.approx(
+        [n["won_mean"], n["lost_mean"], n["per_spin"], n["per_hour"]], abs=0.005)
+    assert n["per_hour"] == pytest.approx(60 * n["per_spin"], abs=0.01)
+    cost = re.search(r"^Cost: ([\d.,]+) wagered a session, of which the house edge keeps ([\d.]+) in "
+                     r"expectation \(2\.70% of the stakes\)$", out, re.M)
+    assert [float(x.replace(",", "")) for x in cost.groups()] == pytest.approx(
+        [r["wagered"]["mean"], e["mean"]], abs=0.005)
+    assert re.search(r"z = -?[\d.]+ over 300 sessions, within chance\)$", out, re.M)
+    anatomy = re.search(r"would reach the goal ([\d.]+)% of the time; the edge of ([\d.]+) a session "
+                        r"costs ([\d.]+) points of that", out)
+    assert [float(x) for x in anatomy.groups()] == pytest.approx(
+        [r["fair_percent"], e["ended_mean"], r["edge_points"]], abs=0.005)
     assert re.search(r"fixed five-step model for the same money: [\d.]+% estimated over 10,000 "
                      r"simulated runs, exact [\d.]+%", out)
     assert re.search(r"^Session length at 60 s a spin: median (\d+) spins \((\d+):(\d\d):(\d\d)\)", out, re.M)

@@ -19,7 +19,8 @@ SESSIONS = 15  # per backtest
 
 
 def module_session(settings, seed, money):
-    """(outcome, final balance, spins) and the settled rounds of the module's session."""
+    """(outcome, final balance, spins), the casino's balance with the chips left on its
+    layout, and the settled rounds of the module's session."""
     options = dict(money)
     casino, table = options.pop("casino"), options.pop("table")
     amounts = [options.pop(k) for k in ("base_unit", "initial_balance", "goal", "max_loss")]
@@ -31,7 +32,7 @@ def module_session(settings, seed, money):
     except Exception:  # a setting the strategy refuses ends the session
         host = Rotavex.host
         figures = ("error", None, host.round - 1)
-    return figures, [tuple(s) for s in host.settled]
+    return figures, host.balance + sum(host.layout.values()), [tuple(s) for s in host.settled]
 
 
 def backtests():
@@ -46,13 +47,16 @@ def test_each_session_of_a_backtest_is_the_module_session_of_its_seed(settings, 
     monkeypatch.setenv("APPDATA", str(tmp_path))
     result = native.backtest(settings, currency="USD", sessions=SESSIONS, seed=seed, rows=True,
                              trace=True, **money)
-    for (index, session_seed, outcome, balance, spins), rounds in zip(result["rows"], result["traces"]):
+    for row, rounds in zip(result["rows"], result["traces"]):
+        index, session_seed, outcome, balance, spins, wagered, _, casino_balance, _ = row
         assert session_seed == seed + index
-        (module_outcome, module_balance, module_spins), module_rounds = module_session(
+        (module_outcome, module_balance, module_spins), module_casino, module_rounds = module_session(
             settings, session_seed, money)
         assert (outcome, spins) == (module_outcome, module_spins), session_seed
         if outcome != "error":
             assert balance == module_balance
+        assert casino_balance == pytest.approx(module_casino, abs=1e-9)
+        assert wagered == pytest.approx(sum(staked for _, _, staked, _ in module_rounds), abs=1e-9)
         assert [tuple(r) for r in rounds] == module_rounds
 
 

@@ -135,6 +135,32 @@ TEST(Layout, LaPartageGivesBackHalfOfTheEvenChancesOnAZero) {
   EXPECT_EQ(layout.payout(9, true), 2 * cents(15) + 2 * cents(30) + 6 * cents(10));
 }
 
+// The house edge of a layout, by its definition: the stakes minus the average
+// payout over the 37 results, in 74ths of a tick.
+std::int64_t edge_by_definition(const Layout& layout, bool la_partage) {
+  std::int64_t paid = 0;
+  for (int result = 0; result <= 36; ++result) paid += layout.payout(result, la_partage).ticks();
+  return 74 * layout.total().ticks() - 2 * paid;
+}
+
+TEST(Layout, EveryStakePaysAThirtySeventhAsEdgeButEvenChancesAtLaPartageA74th) {
+  for (int spot = 0; spot < kSpots; ++spot) {
+    Layout layout;
+    layout.add(Spot(spot), cents(30));
+    const bool even = kind_of(Spot(spot)) == SpotKind::even_chance;
+    EXPECT_EQ(layout.house_edge74(false), 2 * cents(30).ticks()) << spot_name(Spot(spot));
+    EXPECT_EQ(layout.house_edge74(true), (even ? 1 : 2) * cents(30).ticks()) << spot_name(Spot(spot));
+  }
+  Layout mixed;
+  mixed.add(even_chance_spot(EvenChance::black), cents(7));
+  mixed.add(numbered_spot(SpotKind::number, 0), cents(3));
+  mixed.add(numbered_spot(SpotKind::six, 5), cents(11));
+  mixed.add(even_chance_spot(EvenChance::second_half), cents(5));
+  for (bool la_partage : {false, true})
+    EXPECT_EQ(mixed.house_edge74(la_partage), edge_by_definition(mixed, la_partage));
+  EXPECT_EQ(mixed.even_money(), cents(12));
+}
+
 TEST(Layout, KeepsTheOrderSpotsFirstGotAChip) {
   Layout layout;
   const Spot six = numbered_spot(SpotKind::six, 3), red = even_chance_spot(EvenChance::red);
@@ -227,6 +253,19 @@ TEST(Table, QueuedResultsComeFirstAndOtherValuesWinNothing) {
   ASSERT_TRUE(table.bet_time_closed(false));
   EXPECT_EQ(table.last_settlement().paid, Amount::units(72));
   EXPECT_EQ(table.balance(), Amount::units(79));
+}
+
+TEST(Table, PaysAtItsOwnRatiosWhenGivenThem) {
+  PayoutRatios ratios = kWheelPayouts;
+  ratios[static_cast<int>(SpotKind::six)] = 6;
+  Table table(3, {}, ratios);
+  table.set_balance(Amount::units(100));
+  table.select_chip(Amount::units(1));
+  table.place(numbered_spot(SpotKind::six, 1));
+  table.place(even_chance_spot(EvenChance::odd));
+  table.queue_results({5});
+  ASSERT_TRUE(table.bet_time_closed(false));
+  EXPECT_EQ(table.last_settlement().paid, Amount::units(7 + 2));
 }
 
 TEST(Table, AChipMustBeSelectedFirst) {
