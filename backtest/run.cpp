@@ -35,6 +35,7 @@ void Backtest::work() {
   // Sessions are taken a block at a time, their tables' generators seeded
   // side by side.
   std::array<casino::TableDraws, kBlock> draws;
+  Seat seat(plan_);
   std::size_t first = 0, count = 0, k = 0;  // the block: sessions first .. first + count - 1
   auto next_session = [&] {
     if (++k < count) return first + k;
@@ -48,7 +49,7 @@ void Backtest::work() {
     for (std::size_t i = next_session(); i < sessions_ && !stop_; i = next_session()) {
       if (rows_ && !wait_for_room(i)) break;
       const SessionResult result =
-          play_session(plan_, draws[k], &stop_, traces_.empty() ? nullptr : &traces_[i]);
+          play_session(plan_, draws[k], seat, &stop_, traces_.empty() ? nullptr : &traces_[i]);
       tally.add(result);
       if (rows_) keep_row(i, result);
       ++played_;

@@ -19,13 +19,15 @@ constexpr std::string_view kStakeUs = "Stake_us";
 // engines played natively, the end actions kept as the session's result.
 class NativeSession final : public engines::RecoveryRecord, public casino::RoundObserver {
  public:
+  // `results`: storage for the session's results list.
   NativeSession(const SessionPlan& plan, casino::NativeTableHost& host,
                 casino::VirtualPlatform& platform, Books& books, SessionResult& result,
-                std::vector<casino::Settlement>* trace)
+                std::vector<casino::Settlement>* trace, std::vector<int>& results)
       : plan_(plan), host_(host), platform_(platform), books_(books), result_(result),
-        trace_(trace), low_(plan.money.initial_balance.value()),
+        trace_(trace), results_(results), low_(plan.money.initial_balance.value()),
         minus_(button(buttons::Button::minus)), plus_(button(buttons::Button::plus)) {
     result_.balance = plan.money.initial_balance.value();
+    results_.clear();
   }
 
   // The settings file: read once, before the session.
@@ -145,7 +147,7 @@ class NativeSession final : public engines::RecoveryRecord, public casino::Round
   Books& books_;
   SessionResult& result_;
   std::vector<casino::Settlement>* trace_;
-  std::vector<int> results_;
+  std::vector<int>& results_;
   double low_;
   std::optional<buttons::Position> minus_, plus_;
 };
@@ -161,18 +163,22 @@ RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
   return *this;
 }
 
-SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws,
+Seat::Seat(const SessionPlan& plan)
+    : table_(0, plan.table.timing, plan.table.payouts),
+      host_(table_, casino::table_data(plan.table.table), plan.table.la_partage,
+            plan.table.placement) {}
+
+SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws, Seat& seat,
                            const std::atomic<bool>* stop,
                            std::vector<casino::Settlement>* trace) {
-  casino::Table table(draws, plan.table.timing, plan.table.payouts);
+  casino::Table& table = seat.table_;
+  table.reopen(draws);
   table.set_balance(plan.casino_balance);
-  const std::string& name = plan.table.table;
   Books books(table);
   SessionResult result;
   casino::VirtualPlatform platform(stop);
-  casino::NativeTableHost host(table, casino::table_data(name), plan.table.la_partage,
-                               plan.table.placement);
-  NativeSession session(plan, host, platform, books, result, trace);
+  casino::NativeTableHost& host = seat.host_;
+  NativeSession session(plan, host, platform, books, result, trace, seat.results_);
   host.observe(&session);
   const session::SessionOptions options{plan.table.casino == kStakeUs, false};
   try {

@@ -68,7 +68,10 @@ std::optional<Amount> Amount::from_double(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   std::int64_t millionths = 0;
   if (std::fabs(value) < kFastLimit) {
-    millionths = std::llround(value * kMillion);
+    // The nearest whole number of millionths (below 2**51: adding and taking
+    // away 1.5 * 2**52 rounds it, ties to even, where a tie reads back as no
+    // amount either way).
+    millionths = std::int64_t((value * kMillion + 0x1.8p52) - 0x1.8p52);
     if (double(millionths) / kMillion != value) return std::nullopt;
   } else {
     char text[32];

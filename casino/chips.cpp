@@ -21,6 +21,7 @@ bool ChipSet::greedy(Amount amount, std::vector<ChipRun>& runs) const {
     if (value > left) continue;  // none of this chip (and no division)
     runs.push_back({chip, left / value});
     left %= value;
+    if (left == 0) return true;
   }
   return left == 0;
 }

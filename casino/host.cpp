@@ -73,7 +73,12 @@ Amount NativeTableHost::exact(Money amount) const {
 }
 
 std::span<const ChipCount> NativeTableHost::find_best_combination(Money amount) {
-  if (!chips_.greedy(exact(amount), runs_)) cannot_make(amount);
+  // A plan is worked out again only for another amount: the chips stay.
+  if (runs_for_ != amount.value()) {
+    runs_for_.reset();
+    if (!chips_.greedy(exact(amount), runs_)) cannot_make(amount);
+    runs_for_ = amount.value();
+  }
   return runs_;
 }
 
@@ -86,12 +91,15 @@ bool NativeTableHost::placement_is_old_way(int spots, Money amount) {
 const PlacementPlan& NativeTableHost::placement_plan(int spots, Money amount) {
   if (spots < 1 || spots > 37)
     throw std::invalid_argument("number of spots must be 1 to 37, got " + std::to_string(spots));
+  if (plan_for_ == std::pair(spots, amount.value())) return plan_;
+  plan_for_.reset();
   const Amount total = exact(amount);
   if (total.ticks() % spots != 0 ||
       !chips_.doubling(Amount::of_ticks(total.ticks() / spots), doubling_))
     cannot_make(amount);
   plan_.bets.assign(doubling_.bets.begin(), doubling_.bets.end());
   plan_.doubles.assign(doubling_.doubles.begin(), doubling_.doubles.end());
+  plan_for_ = {spots, amount.value()};
   return plan_;
 }
 

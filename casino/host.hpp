@@ -6,8 +6,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "casino/chips.hpp"
@@ -89,10 +91,12 @@ class NativeTableHost final {
   bool la_partage_;
   Placement placement_;
   RoundObserver* observer_ = nullptr;
-  // The latest chip plans' lists.
+  // The latest chip plans, and what they were asked for.
   std::vector<ChipRun> runs_;
+  std::optional<double> runs_for_;
   DoublingPlan doubling_;
   PlacementPlan plan_;
+  std::optional<std::pair<int, double>> plan_for_;
 };
 
 // Raised by check_interrupt() once a stop was asked for.
@@ -107,7 +111,8 @@ class VirtualPlatform final : public Platform {
  public:
   static constexpr double kStartTime = 1'767'000'000.0;  // the clock at a table's opening
 
-  explicit VirtualPlatform(const std::atomic<bool>* stop = nullptr) : stop_(stop) {}
+  explicit VirtualPlatform(const std::atomic<bool>* stop = nullptr)
+      : stop_(stop ? stop : &kNeverStopped) {}
 
   void sleep(double seconds) override {
     if (!(seconds >= 0) || std::isinf(seconds)) bad_sleep();
@@ -115,12 +120,13 @@ class VirtualPlatform final : public Platform {
   }
   ScreenSize screen_size() override { return {1920, 1080}; }
   void check_interrupt() override {
-    if (stop_ && stop_->load(std::memory_order_relaxed)) throw Interrupted();
+    if (stop_->load(std::memory_order_relaxed)) throw Interrupted();
   }
   double now() const { return now_; }
 
  private:
   [[noreturn]] static void bad_sleep();
+  static inline const std::atomic<bool> kNeverStopped{false};
 
   const std::atomic<bool>* stop_;
   double now_ = kStartTime;

@@ -1,6 +1,5 @@
 #include "casino/layout.hpp"
 
-#include <bit>
 #include <stdexcept>
 
 namespace zizer::casino {
@@ -54,8 +53,7 @@ std::int64_t Layout::house_edge74(bool la_partage) const {
   std::int64_t edge = 0;
   for (Spot spot : spots()) {
     const std::int64_t stake = stakes_[spot].ticks();
-    const std::int64_t covered = std::popcount(spots::kFacts[spot].coverage);
-    std::int64_t returned = 2 * covered * (payout_ratio(spot) + 1) * stake;
+    std::int64_t returned = spots::kFacts[spot].returned74 * stake;
     if (la_partage && kind_of(spot) == SpotKind::even_chance) returned += stake;
     edge += 2 * kResults * stake - returned;
   }

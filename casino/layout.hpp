@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,12 +21,20 @@ namespace zizer::casino {
 
 enum class SpotKind : std::uint8_t { even_chance, dozen, six, triple, number };
 
-using Spot = std::uint8_t;
+// Wider than a byte on purpose: a store of a character type may alias any
+// object, so that the compiler would keep nothing (the virtual clock among
+// them) in a register while chips go down on the layout.
+using Spot = std::uint16_t;
 inline constexpr int kSpots = 69;
 
 // A result that is no number of the wheel (a table told to show some other
 // value) covers no spot.
 inline constexpr int kNoNumber = -1;
+
+// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
+using PayoutRatios = std::array<int, 5>;
+// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
+inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
 
 namespace spots {
 
@@ -88,15 +97,23 @@ constexpr std::uint64_t coverage(Spot spot) {
   return bits;
 }
 
-// Every spot's kind and coverage, worked out at compile time.
+// Every spot's kind, coverage and what a tick on it brings back over the 37
+// results at the wheel's payouts, twice (2 x numbers covered x (ratio + 1)),
+// worked out at compile time.
 struct SpotFacts {
   SpotKind kind;
   std::uint64_t coverage;
+  std::int64_t returned74;
 };
 
 inline constexpr std::array<SpotFacts, kSpots> kFacts = [] {
   std::array<SpotFacts, kSpots> facts{};
-  for (int s = 0; s < kSpots; ++s) facts[s] = {range_of(Spot(s)).kind, coverage(Spot(s))};
+  for (int s = 0; s < kSpots; ++s) {
+    const SpotKind kind = range_of(Spot(s)).kind;
+    const std::uint64_t covered = coverage(Spot(s));
+    facts[s] = {kind, covered,
+                2 * std::popcount(covered) * (kWheelPayouts[static_cast<int>(kind)] + 1)};
+  }
   return facts;
 }();
 
@@ -122,10 +139,6 @@ std::string spot_name(Spot spot);
 inline bool covers(Spot spot, int result) {
   return result >= 0 && result <= 36 && (spots::kFacts[spot].coverage >> result & 1U);
 }
-// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
-using PayoutRatios = std::array<int, 5>;
-// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
-inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
 // The wheel's payout ratio of a spot.
 inline int payout_ratio(Spot spot) { return kWheelPayouts[static_cast<int>(kind_of(spot))]; }
 
@@ -165,11 +178,22 @@ class Layout {
   // gives back half of every even-money stake.
   Amount payout(int result, bool la_partage, const PayoutRatios& ratios = kWheelPayouts) const {
     Amount paid;
+    if (la_partage && result == 0) {
+      for (Spot spot : spots()) {
+        if (covers(spot, result))
+          paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
+        else if (kind_of(spot) == SpotKind::even_chance)
+          paid += stakes_[spot].half();
+      }
+      return paid;
+    }
+    if (result < 0 || result > 36) return paid;
+    // Every spot pays its stake times its ratio plus one when it covers the
+    // result, nothing otherwise: no branch on the (random) result.
     for (Spot spot : spots()) {
-      if (covers(spot, result))
-        paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
-      else if (la_partage && result == 0 && kind_of(spot) == SpotKind::even_chance)
-        paid += stakes_[spot].half();
+      const bool hit = spots::kFacts[spot].coverage >> result & 1U;
+      paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) *
+              (hit ? stakes_[spot] : Amount());
     }
     return paid;
   }

@@ -44,7 +44,12 @@ struct Quad {
   friend Quad operator^(Quad a, Quad b) { return {_mm_xor_si128(a.v, b.v)}; }
   friend Quad operator+(Quad a, Quad b) { return {_mm_add_epi32(a.v, b.v)}; }
   friend Quad operator-(Quad a, Quad b) { return {_mm_sub_epi32(a.v, b.v)}; }
-  Quad shifted_right_30() const { return {_mm_srli_epi32(v, 30)}; }
+  friend Quad operator&(Quad a, Quad b) { return {_mm_and_si128(a.v, b.v)}; }
+  friend Quad operator|(Quad a, Quad b) { return {_mm_or_si128(a.v, b.v)}; }
+  template <int kBits>
+  Quad shifted_right() const {
+    return {_mm_srli_epi32(v, kBits)};
+  }
   // The low 32 bits of each product (SSE2 multiplies two words of four at a time).
   friend Quad operator*(Quad a, Quad b) {
     const __m128i even = _mm_mul_epu32(a.v, b.v);
@@ -77,7 +82,12 @@ struct Quad {
   friend Quad operator+(Quad a, Quad b) { return each(a, b, std::plus<std::uint32_t>()); }
   friend Quad operator-(Quad a, Quad b) { return each(a, b, std::minus<std::uint32_t>()); }
   friend Quad operator*(Quad a, Quad b) { return each(a, b, std::multiplies<std::uint32_t>()); }
-  Quad shifted_right_30() const { return {{v[0] >> 30, v[1] >> 30, v[2] >> 30, v[3] >> 30}}; }
+  friend Quad operator&(Quad a, Quad b) { return each(a, b, std::bit_and<std::uint32_t>()); }
+  friend Quad operator|(Quad a, Quad b) { return each(a, b, std::bit_or<std::uint32_t>()); }
+  template <int kBits>
+  Quad shifted_right() const {
+    return {{v[0] >> kBits, v[1] >> kBits, v[2] >> kBits, v[3] >> kBits}};
+  }
   friend void transpose(std::array<Quad, 4>& rows) {
     for (std::size_t r = 0; r < 4; ++r)
       for (std::size_t c = r + 1; c < 4; ++c) std::swap(rows[r].v[c], rows[c].v[r]);
@@ -112,7 +122,7 @@ int mix(std::array<Lanes, kStates>& state, int i, std::size_t steps, std::uint32
   for (; steps > 0; --steps) {
     Word word = load(state[i]);
     for (std::size_t q = 0; q < kQuads; ++q)
-      word[q] = add(word[q] ^ ((previous[q] ^ previous[q].shifted_right_30()) * times), i, q);
+      word[q] = add(word[q] ^ ((previous[q] ^ previous[q].template shifted_right<30>()) * times), i, q);
     store(word, state[i]);
     previous = word;
     if (++i >= kStates) {
@@ -199,11 +209,24 @@ void Mersenne::seed_all(std::span<const Key> keys, std::span<Mersenne* const> ou
 void Mersenne::twist_more() {
   if (twisted_ == kStates) index_ = twisted_ = 0;
   const int end = std::min(twisted_ + kTwistBlock, kStates);
-  for (int k = twisted_; k < end; ++k) {
-    const int next = k + 1 < kStates ? k + 1 : 0;
+  // Word k from words k, k + 1 and k + 397 (wrapping), in order: four at a
+  // time where none of the four wraps, else one at a time.
+  const Quad upper = Quad::all(kUpper), lower = Quad::all(kLower), one = Quad::all(1),
+             matrix = Quad::all(kMatrix), zero = Quad::all(0);
+  for (int k = twisted_; k < end;) {
     const int ahead = k + kShift < kStates ? k + kShift : k + kShift - kStates;
+    if (k + 4 <= end && k + 4 < kStates && (ahead + 4 <= kStates) && (ahead > k || ahead + 4 <= k)) {
+      const Quad y = (Quad::load(&state_[k]) & upper) | (Quad::load(&state_[k + 1]) & lower);
+      const Quad twisted = Quad::load(&state_[ahead]) ^ y.template shifted_right<1>() ^
+                           ((zero - (y & one)) & matrix);
+      twisted.store(&state_[k]);
+      k += 4;
+      continue;
+    }
+    const int next = k + 1 < kStates ? k + 1 : 0;
     const std::uint32_t y = (state_[k] & kUpper) | (state_[next] & kLower);
     state_[k] = state_[ahead] ^ (y >> 1) ^ ((y & 1U) ? kMatrix : 0U);
+    ++k;
   }
   twisted_ = end;
 }

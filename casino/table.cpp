@@ -64,11 +64,26 @@ Table::Table(std::uint64_t seed, Timing timing, const PayoutRatios& payouts)
       }(), timing, payouts) {}
 
 Table::Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts)
-    : wheel_(draws.wheel), timing_draws_(draws.timing), timing_(timing), payouts_(payouts) {
+    : timing_(timing), payouts_(payouts) {
   check_timing(timing);
-  if (draws_timing(timing) != timing_draws_.has_value())
-    throw std::invalid_argument("the table's generators are not those of its timing");
   history_.reserve(kHistoryReserve);
+  reopen(draws);
+}
+
+void Table::reopen(const TableDraws& draws) {
+  if (draws_timing(timing_) != draws.timing.has_value())
+    throw std::invalid_argument("the table's generators are not those of its timing");
+  wheel_ = draws.wheel;
+  timing_draws_ = draws.timing;
+  state_ = State::open;
+  settled_ = false;
+  queued_.clear();
+  for (Layout& layout : layouts_) layout.clear();
+  current_ = 0;
+  chip_.reset();
+  balance_ = Amount();
+  round_ = 1;
+  last_ = {};
   history_.resize(kShownResults);
   // Drawn latest first.
   for (int back = 0; back < kShownResults; ++back)

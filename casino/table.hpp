@@ -68,6 +68,9 @@ class Table {
   explicit Table(std::uint64_t seed, Timing timing = {}, const PayoutRatios& payouts = kWheelPayouts);
   // The table whose generators seed_tables gave for the same timing.
   Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts = kWheelPayouts);
+  // Opens the table afresh with other generators of its timing, as the
+  // constructor would, keeping its storage for the history and the chips.
+  void reopen(const TableDraws& draws);
 
   // Replaces the shown results (latest first) and queues results for the
   // next rounds, in order.
