@@ -108,6 +108,11 @@ void NativeTableHost::click_on_the_wheel(int number) {
   for (int n : wheel_section(number, kSectionLength, out)) table_.place(numbered_spot(SpotKind::number, n));
 }
 
+void VirtualPlatform::read_stop() {
+  until_read_ = kStopCadence;
+  if (stop_ && stop_->load(std::memory_order_relaxed)) throw Interrupted();
+}
+
 void VirtualPlatform::bad_sleep() {
   throw std::invalid_argument("sleep length must be non-negative and finite");
 }

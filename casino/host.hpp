@@ -106,13 +106,16 @@ class Interrupted : public std::runtime_error {
 };
 
 // Pauses on a virtual clock, the stand-in's screen, and a stop flag that
-// another thread may raise.
+// another thread may raise, read at every kStopCadence-th check: a session
+// checks at every click and every pass (a few dozen times a spin), so that
+// a worker stops within microseconds, and between two reads the compiler
+// keeps the table's figures in registers (an atomic read is a barrier to it).
 class VirtualPlatform final : public Platform {
  public:
   static constexpr double kStartTime = 1'767'000'000.0;  // the clock at a table's opening
+  static constexpr int kStopCadence = 64;
 
-  explicit VirtualPlatform(const std::atomic<bool>* stop = nullptr)
-      : stop_(stop ? stop : &kNeverStopped) {}
+  explicit VirtualPlatform(const std::atomic<bool>* stop = nullptr) : stop_(stop) {}
 
   void sleep(double seconds) override {
     if (!(seconds >= 0) || std::isinf(seconds)) bad_sleep();
@@ -120,15 +123,16 @@ class VirtualPlatform final : public Platform {
   }
   ScreenSize screen_size() override { return {1920, 1080}; }
   void check_interrupt() override {
-    if (stop_->load(std::memory_order_relaxed)) throw Interrupted();
+    if (--until_read_ == 0) read_stop();
   }
   double now() const { return now_; }
 
  private:
   [[noreturn]] static void bad_sleep();
-  static inline const std::atomic<bool> kNeverStopped{false};
+  void read_stop();  // out of line: the atomic read stays off the session's paths
 
   const std::atomic<bool>* stop_;
+  int until_read_ = 1;  // the first check reads the flag
   double now_ = kStartTime;
 };
 

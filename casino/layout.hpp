@@ -151,8 +151,8 @@ std::span<const int> wheel_section(int number, int length, std::array<int, 37>& 
 class Layout {
  public:
   void add(Spot spot, Amount stake) {
-    if (!listed_[spot]) {
-      listed_[spot] = true;
+    if (!(listed_[spot / 64] >> spot % 64 & 1U)) {
+      listed_[spot / 64] |= std::uint64_t(1) << spot % 64;
       order_[count_++] = spot;
     }
     stakes_[spot] += stake;
@@ -168,7 +168,7 @@ class Layout {
   void clear() {
     for (Spot spot : spots()) {
       stakes_[spot] = Amount();
-      listed_[spot] = false;
+      listed_[spot / 64] = 0;
     }
     count_ = 0;
   }
@@ -191,9 +191,9 @@ class Layout {
     // Every spot pays its stake times its ratio plus one when it covers the
     // result, nothing otherwise: no branch on the (random) result.
     for (Spot spot : spots()) {
-      const bool hit = spots::kFacts[spot].coverage >> result & 1U;
+      const std::int64_t hit = -std::int64_t(spots::kFacts[spot].coverage >> result & 1U);  // all ones
       paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) *
-              (hit ? stakes_[spot] : Amount());
+              Amount::of_ticks(stakes_[spot].ticks() & hit);
     }
     return paid;
   }
@@ -208,7 +208,7 @@ class Layout {
 
  private:
   std::array<Amount, kSpots> stakes_{};
-  std::array<bool, kSpots> listed_{};
+  std::array<std::uint64_t, (kSpots + 63) / 64> listed_{};  // bit s: spot s has chips
   std::array<Spot, kSpots> order_{};
   std::size_t count_ = 0;
 };

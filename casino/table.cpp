@@ -98,19 +98,6 @@ void Table::queue_results(const std::vector<int>& results) {
   queued_.assign(results.rbegin(), results.rend());
 }
 
-bool Table::can_I_bet() {
-  if (state_ != State::open) return false;
-  if (settled_) {
-    settled_ = false;
-    return true;
-  }
-  if (draw(timing_.miss_rate)) {
-    state_ = State::missed;
-    return false;
-  }
-  return true;
-}
-
 bool Table::bet_time_closed(bool la_partage) {
   if (state_ == State::open && draw(timing_.late_rate)) {
     state_ = State::late;
@@ -120,11 +107,9 @@ bool Table::bet_time_closed(bool la_partage) {
   return true;
 }
 
-int Table::result(std::size_t back) const {
-  if (back < 1 || back > history_.size())
-    throw std::out_of_range("the table shows only " + std::to_string(history_.size()) +
-                            " results, asked for " + std::to_string(back));
-  return history_[history_.size() - back];
+void Table::not_shown(std::size_t back) const {
+  throw std::out_of_range("the table shows only " + std::to_string(history_.size()) +
+                          " results, asked for " + std::to_string(back));
 }
 
 void Table::no_chip() {

@@ -77,14 +77,28 @@ class Table {
   void show_history(const std::vector<int>& latest_first);
   void queue_results(const std::vector<int>& results);
 
-  bool can_I_bet();
+  bool can_I_bet() {
+    if (state_ != State::open) return false;
+    if (settled_) {
+      settled_ = false;
+      return true;
+    }
+    if (draw(timing_.miss_rate)) {
+      state_ = State::missed;
+      return false;
+    }
+    return true;
+  }
   // Closes betting and settles the round (true), or finds the result late
   // (false). `la_partage`: a zero gives back half of every even-money stake.
   bool bet_time_closed(bool la_partage);
 
   // The result `back` rounds ago, 1 the latest; std::out_of_range when the
   // table shows fewer.
-  int result(std::size_t back) const;
+  int result(std::size_t back) const {
+    if (back < 1 || back > history_.size()) not_shown(back);
+    return history_[history_.size() - back];
+  }
   std::size_t results_shown() const { return history_.size(); }
 
   // Chips: the selected chip goes on a spot; repeat places the last settled
@@ -115,6 +129,7 @@ class Table {
     layouts_[current_].add(spot, amount);
   }
   [[noreturn]] static void no_chip();
+  [[noreturn]] void not_shown(std::size_t back) const;
 
   Mersenne wheel_;
   std::optional<Mersenne> timing_draws_;  // only with a rate above 0
