@@ -1,5 +1,6 @@
 # The simulated casino's core, and the backtest's books and statistics, beside their tests.
-add_executable(casino_test ${CMAKE_CURRENT_LIST_DIR}/casino_test.cpp)
+add_executable(casino_test ${CMAKE_CURRENT_LIST_DIR}/casino_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seeding_test.cpp)
 target_link_libraries(casino_test PRIVATE casino_core GTest::gtest_main)
 gtest_discover_tests(casino_test)
 
