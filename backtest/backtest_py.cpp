@@ -9,13 +9,14 @@
 #include <nanobind/stl/vector.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
 #include "backtest/run.hpp"
 #include "backtest/settings_py.hpp"
+#include "backtest/watch_py.hpp"
 #include "casino/casino_py.hpp"
+#include "ceiling/ceiling_py.hpp"
 
 namespace zizer::py {
 
@@ -24,7 +25,6 @@ namespace {
 namespace bt = zizer::backtest;
 using namespace nb::literals;
 
-constexpr std::chrono::milliseconds kWatchInterval{100};
 constexpr const char* kEngineNames[] = {"DIZ_Five_Double_Streets", "DIZ_Nine_Streets"};
 constexpr const char* kOutcomes[] = {"Won", "Lost", "error"};
 
@@ -208,33 +208,18 @@ nb::list rows_of(const std::vector<bt::SessionRow>& rows, std::uint64_t first_se
   return list;
 }
 
-// Waits for the run with the GIL released, handing on the rows and reporting
-// progress, and checks for Ctrl+C between waits; an interruption (or an error
-// of `progress` or `rows`) stops the workers and propagates.
-void watch(bt::Backtest& run, std::uint64_t first_seed, std::size_t sessions, nb::handle progress,
-           nb::handle rows) {
-  try {
-    for (bool finished = false; !finished;) {
-      {
-        nb::gil_scoped_release released;
-        finished = run.wait_for(kWatchInterval);
-      }
-      check_signals();
-      if (!rows.is_none()) {
-        std::vector<bt::SessionRow> taken;
-        {
-          nb::gil_scoped_release released;
-          taken = run.take_rows();
-        }
-        if (!taken.empty()) rows(rows_of(taken, first_seed));
-      }
-      if (!progress.is_none()) progress(run.played(), sessions);
+// Waits for the run (see watch), handing on the rows between waits.
+void watch_backtest(bt::Backtest& run, std::uint64_t first_seed, std::size_t sessions,
+                    nb::handle progress, nb::handle rows) {
+  watch(run, sessions, progress, [&] {
+    if (rows.is_none()) return;
+    std::vector<bt::SessionRow> taken;
+    {
+      nb::gil_scoped_release released;
+      taken = run.take_rows();
     }
-  } catch (...) {
-    nb::gil_scoped_release released;
-    run.stop();
-    throw;
-  }
+    if (!taken.empty()) rows(rows_of(taken, first_seed));
+  });
 }
 
 nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
@@ -256,7 +241,7 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
     nb::gil_scoped_release released;
     run.start(threads);
   }
-  watch(run, seed, sessions, progress, keep_rows ? nb::handle(sink) : nb::handle(nb::none()));
+  watch_backtest(run, seed, sessions, progress, keep_rows ? nb::handle(sink) : nb::handle(nb::none()));
   nb::dict result = report(run, histograms);
   if (collect) result["rows"] = collected;
   return result;
@@ -269,10 +254,11 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
 NB_MODULE(native, m) {
   namespace nb = nanobind;
   using namespace nb::literals;
-  m.doc() = "The simulated casino's table rules and the backtest of the strategy as played.";
+  m.doc() = "The simulated casino's table rules, the backtest of the strategy as played, and the ceiling.";
   // The stand-in host keeps its table for the whole process.
   nb::set_leak_warnings(false);
   zizer::py::bind_casino(m);
+  zizer::py::bind_ceiling(m);
   m.def("backtest", &zizer::py::backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,

@@ -31,6 +31,10 @@ std::pair<int, int> index_range(SpotKind kind) {
   return {spots::range_of(kind).first_index, spots::range_of(kind).last_index};
 }
 
+Spot first_spot(SpotKind kind) { return spots::range_of(kind).first_spot; }
+
+std::string_view kind_label(SpotKind kind) { return spots::range_of(kind).label; }
+
 std::string spot_name(Spot spot) {
   const spots::KindRange& range = spots::range_of(spot);
   if (range.kind == SpotKind::even_chance) return kEvenChanceNames[spot];

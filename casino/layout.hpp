@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "casino/amount.hpp"
@@ -20,6 +21,8 @@
 namespace zizer::casino {
 
 enum class SpotKind : std::uint8_t { even_chance, dozen, six, triple, number };
+inline constexpr SpotKind kSpotKinds[] = {SpotKind::even_chance, SpotKind::dozen, SpotKind::six,
+                                          SpotKind::triple, SpotKind::number};
 
 // Wider than a byte on purpose: a store of a character type may alias any
 // object, so that the compiler would keep nothing (the virtual clock among
@@ -41,16 +44,17 @@ namespace spots {
 struct KindRange {
   SpotKind kind;
   const char* name;
+  const char* label;
   int first_index, last_index;  // the kind's indexes
   Spot first_spot;
 };
 
 inline constexpr KindRange kKinds[] = {
-    {SpotKind::even_chance, "even chance", 0, 5, 0},
-    {SpotKind::dozen, "dozen", 1, 3, 6},
-    {SpotKind::six, "six", 1, 11, 9},
-    {SpotKind::triple, "triple", 1, 12, 20},
-    {SpotKind::number, "number", 0, 36, 32},
+    {SpotKind::even_chance, "even chance", "even chance", 0, 5, 0},
+    {SpotKind::dozen, "dozen", "dozen", 1, 3, 6},
+    {SpotKind::six, "six", "double street", 1, 11, 9},
+    {SpotKind::triple, "triple", "street", 1, 12, 20},
+    {SpotKind::number, "number", "single number", 0, 36, 32},
 };
 
 constexpr const KindRange& range_of(SpotKind kind) { return kKinds[static_cast<int>(kind)]; }
@@ -132,6 +136,11 @@ inline Spot numbered_spot(SpotKind kind, long long index) {
 inline SpotKind kind_of(Spot spot) { return spots::kFacts[spot].kind; }
 // The first and last index of a numbered kind (dozen 1 to 3, ...).
 std::pair<int, int> index_range(SpotKind kind);
+// The first spot of a kind ("red", "dozen 1", ..., "number 0").
+Spot first_spot(SpotKind kind);
+// What a player calls a kind: "even chance", "dozen", "double street",
+// "street", "single number".
+std::string_view kind_label(SpotKind kind);
 // The layout's name of a spot: "red", "first_half", "dozen 2", "six 3",
 // "triple 12", "number 17".
 std::string spot_name(Spot spot);

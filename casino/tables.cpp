@@ -50,6 +50,22 @@ constexpr CasinoTable kCasinos[] = {
 
 }  // namespace
 
+std::size_t max_bet_position(SpotKind kind) {
+  switch (kind) {
+    case SpotKind::even_chance:
+      return 6;
+    case SpotKind::dozen:
+      return 5;
+    case SpotKind::six:
+      return 4;
+    case SpotKind::triple:
+      return 3;
+    case SpotKind::number:
+      break;
+  }
+  return 0;
+}
+
 std::span<const TableData> known_tables() { return {tables().data(), tables().size() - 1}; }
 
 const TableData& default_table() { return tables().back(); }

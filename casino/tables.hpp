@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "casino/amount.hpp"
+#include "casino/layout.hpp"
 
 namespace zizer::casino {
 
@@ -25,6 +26,9 @@ struct TableData {
   std::vector<Listed> chips;  // ascending, as get_base_units lists them
   std::array<Listed, 7> max_bets;
 };
+
+// The position in max_bets of the maximum of a spot kind.
+std::size_t max_bet_position(SpotKind kind);
 
 // The tables the casino knows, then the data of every other table name.
 std::span<const TableData> known_tables();

@@ -19,7 +19,7 @@ import os
 import sys
 import time
 
-from zizer_cli import backtest_figures, backtest_report, extras, options, sizing, standin_path
+from zizer_cli import backtest_figures, backtest_report, ceiling, extras, options, sizing, standin_path
 
 DEFAULT_SESSIONS = 10_000
 # A row of --per-session: final_balance is the strategy's tracked balance, casino_balance the
@@ -195,6 +195,7 @@ def measure(args: argparse.Namespace) -> dict:
         result = context.play(args.base_unit, rows=write_rows, histograms=bool(args.plot))
     histograms = result.pop("histograms", None)
     result.update(context.model(args.base_unit))
+    result["ceiling"] = ceiling.figures(args.casino, context.table, args.balance, args.goal, args.max_loss)
     result["threads"] = context.threads
     result["seconds_per_spin"] = args.seconds_per_spin
     result["options"] = {

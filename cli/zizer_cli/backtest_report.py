@@ -1,6 +1,8 @@
 """The readable report of `zizer backtest` (and the end of `zizer demo`), from the
 figures that --json prints."""
 
+from zizer_cli import ceiling
+
 ENGINES = {"DIZ_Five_Double_Streets": "five-double-street recovery (after a 10-unit loss)",
            "DIZ_Nine_Streets": "nine-street recovery (after a 30-unit loss)"}
 DIFFERENCES = {"wheel_section_seam": "the two wheel sections shared a number across the wheel's seam",
@@ -72,6 +74,7 @@ def lines(r: dict) -> list[str]:
         f"no exact value ({r['exact_refused']})"
     out.append(f"Model: the fixed five-step model for the same money: {model}, {exact} (the success "
                f"rate of its own rules in base units, not of the strategy as played)")
+    out.append(f"Ceiling: {ceiling.line(r['ceiling'])}")
     out.append(f"Outcomes: {r['won']:,} won, {r['lost']:,} lost, {r['errors']:,} ended by an error")
     for message, count in sorted(r["error_messages"].items(), key=lambda item: -item[1])[:5]:
         out.append(f"  {count:,} x {message}")

@@ -92,12 +92,13 @@ def add_table(parser: argparse.ArgumentParser) -> None:
     parser.add_argument("--currency", default=CURRENCY, help=f"currency (default {CURRENCY})")
 
 
-def add_money(parser: argparse.ArgumentParser, base_unit_help: str) -> None:
+def add_money(parser: argparse.ArgumentParser, base_unit_help: str | None) -> None:
+    """The money options; --base-unit too unless `base_unit_help` is None."""
     for option, default, what in [
             ("--balance", DEFAULT_BALANCE, "initial balance"),
             ("--goal", DEFAULT_GOAL, "profit at which a session or run stops with success"),
             ("--max-loss", DEFAULT_MAX_LOSS, "largest loss below the balance a stake may bring"),
-            ("--base-unit", DEFAULT_BASE_UNIT, base_unit_help)]:
+            ("--base-unit", DEFAULT_BASE_UNIT, base_unit_help)][:4 if base_unit_help else 3]:
         parser.add_argument(option, type=amount, default=default, help=f"{what} (default {default})")
 
 

@@ -47,6 +47,11 @@ COMMANDS = {
     "backtest-plot": Command(["backtest", "--sessions", "200", "--plot", "{tmp}/b.png"],
                              "Plot written to", "{tmp}/b.png",
                              1, "zizer backtest: drawing the --plot file " + NEEDS),
+    "ceiling": Command(["ceiling", "--balance", "100", "--goal", "10", "--max-loss", "50"],
+                       "the best any play can reach here: ", None, 0, None),
+    "ceiling-plot": Command(["ceiling", "--balance", "100", "--goal", "10", "--max-loss", "50",
+                             "--plot", "{tmp}/c.png"], "Plot written to", "{tmp}/c.png",
+                            1, "zizer ceiling: drawing the --plot file " + NEEDS),
     "install": Command(["install", "{host}"], "index.html installed, scripts.js installed", None, 0, None),
     "uninstall": Command(["uninstall", "{host}"], "index.html removed, scripts.js removed", None, 0, None),
 }

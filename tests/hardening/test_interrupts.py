@@ -176,6 +176,22 @@ def test_ctrl_c_stops_a_backtest_on_every_thread():
                            sessions=10, threads=4)["sessions"] == 10
 
 
+@needs_timer_signal
+def test_ctrl_c_stops_the_ceilings_solver_and_its_sessions():
+    from zizer_cli import native
+
+    started = time.monotonic()
+    with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.3):
+        native.solve_ceiling("StakeUs Roulette", 1000, 400, 600)  # 100,000 balances: seconds of work
+    assert time.monotonic() - started < 5
+    solved = native.solve_ceiling("Immersive Roulette", 1000, 100, 500)
+    started = time.monotonic()
+    with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.3):
+        solved.play(10**9, 1, threads=4)
+    assert time.monotonic() - started < 5
+    assert solved.play(10, 1, threads=4)["sessions"] == 10
+
+
 def test_ctrl_c_while_a_backtest_reads_its_settings_reaches_the_caller():
     from zizer_cli import native
 

@@ -1,0 +1,40 @@
+// Waiting for worker threads from Python: the GIL released between short
+// waits, Ctrl+C and progress looked at after each.
+#pragma once
+
+#include <nanobind/nanobind.h>
+
+#include <chrono>
+#include <cstddef>
+
+#include "strategy/frame/runtime_py.hpp"
+
+namespace zizer::py {
+
+inline constexpr std::chrono::milliseconds kWatchInterval{100};
+
+// Waits for `run` (anything with wait_for, played and stop, such as a
+// backtest::Workers) with the GIL released, letting Ctrl+C through, then
+// calling `between()` and `progress(played, jobs)` (unless it is None) between
+// waits; an interruption (or an error of either) stops the workers and
+// propagates.
+template <class Run, class Between>
+void watch(Run& run, std::size_t jobs, nb::handle progress, Between between) {
+  try {
+    for (bool finished = false; !finished;) {
+      {
+        nb::gil_scoped_release released;
+        finished = run.wait_for(kWatchInterval);
+      }
+      check_signals();
+      between();
+      if (!progress.is_none()) progress(run.played(), jobs);
+    }
+  } catch (...) {
+    nb::gil_scoped_release released;
+    run.stop();
+    throw;
+  }
+}
+
+}  // namespace zizer::py

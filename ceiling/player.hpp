@@ -1,0 +1,54 @@
+// The ceiling's play table played at the simulated casino: a small player of
+// its own beside the strategy's. Session i sits at the table seeded
+// first_seed + i (the table the backtest's session i plays) with the initial
+// balance and, each round, stakes the play of its balance with the table's
+// chips (largest first) on the play's spot, until the balance reaches the
+// target (won) or holds no play (lost: less than a chip above the floor).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "backtest/workers.hpp"
+#include "ceiling/ceiling.hpp"
+
+namespace zizer::ceiling {
+
+struct PlayedSession {
+  bool won = false;
+  long long spins = 0;
+};
+
+// Throws casino::Interrupted once `stop` is raised.
+PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed,
+                           const std::atomic<bool>* stop = nullptr);
+
+struct Played {
+  std::size_t sessions = 0, won = 0;
+  long long spins = 0;
+};
+
+// Sessions first_seed .. first_seed + sessions - 1 over threads.
+class PlayedRun {
+ public:
+  // std::invalid_argument when the last seed passes 2**64 - 1.
+  PlayedRun(const Ceiling& ceiling, std::uint64_t first_seed, std::size_t sessions);
+
+  void start(unsigned threads);  // 0: one per core
+  bool wait_for(std::chrono::milliseconds timeout) { return workers_.wait_for(timeout); }
+  std::size_t played() const { return workers_.played(); }
+  unsigned threads() const { return workers_.threads(); }
+  void stop() { workers_.stop(); }
+  // After the run.
+  const Played& result() const { return result_; }
+
+ private:
+  void work();
+
+  const Ceiling& ceiling_;
+  const std::uint64_t first_seed_;
+  Played result_;
+  backtest::Workers workers_;  // last: its threads end before the rest goes
+};
+
+}  // namespace zizer::ceiling
