@@ -90,6 +90,7 @@ def backtest(case, sessions, threads, standin, **more):
 
 def measure(kind, case, sessions, threads, standin):
     """Spins per second (native, module), or milliseconds from the ask to the stop (stop)."""
+    load_pack(standin)  # imported before the clock starts
     if kind == "native":
         started = time.perf_counter()
         result = backtest(case, sessions, threads, standin)
