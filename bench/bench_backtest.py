@@ -3,7 +3,10 @@ and on every core, and of the same sessions through the strategy module on the s
 casino (the module's session, its Python host calls and all).
 
 Every figure is the median of --repeat runs over the same seeded sessions, each run in a
-process of its own; the module's sessions are a slice of them (they are slow). With
+process of its own; on every core each thread gets as many sessions as the one-core run
+plays, and beside that figure stands what as many one-core runs reach side by side in
+processes of their own (on a shared machine, the most that threads can reach); the
+module's sessions are a slice of them (they are slow). With
 --before REV the same figures of another commit are measured in the same run, its runs
 taking turns with this tree's, so that both meet the same load: REV is built from a git
 worktree (build/bench-REV). The load average is printed at the start and at the end; the
@@ -117,24 +120,32 @@ def measure(kind, case, sessions, threads, standin):
     return spins / (time.perf_counter() - started)
 
 
-def measured(site, tree, kind, case, sessions, threads):
-    """The figure measured in a process of its own, with the pack of `site`."""
+def measured(site, tree, kind, case, sessions, threads, processes=1):
+    """The figure measured in a process of its own, with the pack of `site`; with several
+    processes side by side, the sum of theirs."""
     env = dict(os.environ)
     if site:
         env["PYTHONPATH"] = str(site)
-    out = subprocess.run([sys.executable, __file__, "--measure", kind, "--case", case.name,
-                          "--sessions", str(sessions), "--threads", str(threads), "--standin",
-                          str(tree / "cli" / "zizer_cli" / "standin")],
-                         check=True, capture_output=True, text=True, env=env).stdout
-    return json.loads(out)
+    command = [sys.executable, __file__, "--measure", kind, "--case", case.name, "--sessions",
+               str(sessions), "--threads", str(threads), "--standin",
+               str(tree / "cli" / "zizer_cli" / "standin")]
+    running = [subprocess.Popen(command, stdout=subprocess.PIPE, text=True, env=env)
+               for _ in range(processes)]
+    total = 0
+    for process in running:
+        out, _ = process.communicate()
+        if process.returncode != 0:
+            raise subprocess.CalledProcessError(process.returncode, command)
+        total += json.loads(out)
+    return total
 
 
-def figures(sides, kind, case, sessions, threads, repeat):
+def figures(sides, kind, case, sessions, threads, repeat, processes=1):
     """The median of `repeat` runs for every side, the sides taking turns."""
     runs = {name: [] for name in sides}
     for _ in range(repeat):
         for name, (site, tree) in sides.items():
-            runs[name].append(measured(site, tree, kind, case, sessions, threads))
+            runs[name].append(measured(site, tree, kind, case, sessions, threads, processes))
     return {name: statistics.median(values) for name, values in runs.items()}
 
 
@@ -163,23 +174,29 @@ def main():
     if args.before:
         sides["before"] = build_site(args.before, "bench")
     sides["after" if args.before else "this tree"] = build_site(None, "bench")
-    print(f"{args.sessions:,} sessions a run, median of {args.repeat}; {args.threads} threads on "
-          f"every core; the module's path over {MODULE_SESSIONS} of the sessions; load average "
-          f"{os.getloadavg()[0]:.1f} at the start")
+    print(f"{args.sessions:,} sessions a run on one core, as many a thread on every core "
+          f"({args.threads} threads), median of {args.repeat}; the module's path over "
+          f"{MODULE_SESSIONS} of the sessions; load average {os.getloadavg()[0]:.1f} at the start")
+    print("scaling: every core against one core times the threads; beside it, as many one-core "
+          "runs side by side in processes of their own (what the machine allows)")
     names = list(sides)
     header = " / ".join(names)
-    print(f"{'case':<40} {'one core M/s (' + header + ')':>32} {'every core M/s':>22} "
-          f"{'scaling':>13} {'module k/s':>15}")
+    print(f"{'case':<38} {'one core M/s (' + header + ')':>31} {'every core M/s':>16} "
+          f"{'scaling':>11} {'side by side':>13} {'module k/s':>12}")
     for case in CASES:
         one = figures(sides, "native", case, args.sessions, 1, args.repeat)
-        every = figures(sides, "native", case, args.sessions, args.threads, args.repeat)
+        every = figures(sides, "native", case, args.sessions * args.threads, args.threads,
+                        args.repeat)
+        apart = figures(sides, "native", case, args.sessions, 1, args.repeat, args.threads)
         module = figures(sides, "module", case, args.sessions, 1, max(1, args.repeat // 2))
         speedup = f" ({one[names[-1]] / one[names[0]]:.1f}x)" if len(names) > 1 else ""
-        print(f"{case.title:<40} "
-              f"{' / '.join(f'{one[n] / 1e6:.2f}' for n in names) + speedup:>32} "
-              f"{' / '.join(f'{every[n] / 1e6:.1f}' for n in names):>22} "
-              f"{' / '.join(f'{every[n] / (one[n] * args.threads):.0%}' for n in names):>13} "
-              f"{' / '.join(f'{module[n] / 1e3:.1f}' for n in names):>15}")
+        linear = {n: one[n] * args.threads for n in names}
+        print(f"{case.title:<38} "
+              f"{' / '.join(f'{one[n] / 1e6:.2f}' for n in names) + speedup:>31} "
+              f"{' / '.join(f'{every[n] / 1e6:.1f}' for n in names):>16} "
+              f"{' / '.join(f'{every[n] / linear[n]:.0%}' for n in names):>11} "
+              f"{' / '.join(f'{apart[n] / linear[n]:.0%}' for n in names):>13} "
+              f"{' / '.join(f'{module[n] / 1e3:.1f}' for n in names):>12}")
     stop = figures(sides, "stop", CASES[0], 0, args.threads, 3)
     print(f"stopped {' / '.join(f'{stop[n]:.1f}' for n in names)} ms after the ask; load average "
           f"{os.getloadavg()[0]:.1f} at the end")
