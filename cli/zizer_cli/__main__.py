@@ -16,7 +16,7 @@ import sys
 
 from zizer_cli import extras, options
 
-COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "ceiling"]
+COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "ceiling", "search"]
 DEFAULT_COMMAND = "demo"
 
 

@@ -117,16 +117,17 @@ class Context:
         self.threads = args.threads or cores()
         self.show_progress = args.progress == "always" or (args.progress == "auto" and sys.stderr.isatty())
 
-    def play(self, base_unit, *, rows=None, histograms=False, label="sessions"):
-        """Plays the sessions at one base unit: the native figures with the derived ones.
+    def play(self, base_unit, *, settings=None, rows=None, histograms=False, label="sessions"):
+        """Plays the sessions at one base unit, with the settings mapping `settings` (default:
+        the invocation's): the native figures with the derived ones.
         `rows`: called with the rows of the sessions, a list at a time, in seed order."""
         a = self.args
         progress = sizing.Progress(sys.stderr, label, a.sessions, self.show_progress)
         started = time.perf_counter()
         try:
             result = self.native.backtest(
-                self.settings, a.casino, self.table, a.currency, base_unit, a.balance, a.goal,
-                a.max_loss, placement=a.placement, sessions=a.sessions, seed=a.seed,
+                self.settings if settings is None else settings, a.casino, self.table, a.currency,
+                base_unit, a.balance, a.goal, a.max_loss, placement=a.placement, sessions=a.sessions, seed=a.seed,
                 threads=self.threads, miss_rate=a.miss_rate, late_rate=a.late_rate,
                 progress=lambda played, total: progress.update(played), rows=rows or False,
                 histograms=histograms)
@@ -170,7 +171,7 @@ class Context:
         candidates = self.rotavex.get_base_units(a.casino, self.table, a.currency)
         points = []
         for unit in candidates:
-            eligible = unit <= a.goal and unit <= a.balance and unit <= a.max_loss
+            eligible = options.eligible(unit, a.balance, a.goal, a.max_loss)
             point = {"base_unit": unit, "eligible": eligible, "success_percent": None, "ci95": None,
                      "errors": None, "net_mean": None, "net_ci95": None}
             if eligible:

@@ -1,10 +1,11 @@
 """The command line's own dependencies, which a host's runtime need not carry.
 
 `pip install .` installs the pack for a host; the extra "cli" adds what the
-`zizer` command needs beyond it (matplotlib, for the PNG files). A command that
-needs a module of the extra calls `require` before it starts its work, and
-`zizer` then stops with one line naming the extra (see `__main__.main`); an
-output the player did not ask for is left out with `missing`'s line instead.
+`zizer` command needs beyond it (matplotlib, for the PNG files; optuna, for
+`zizer search`). A command that needs a module of the extra calls `require`
+before it starts its work, and `zizer` then stops with one line naming the
+extra (see `__main__.main`); an output the player did not ask for is left out
+with `missing`'s line instead.
 """
 
 import importlib.util

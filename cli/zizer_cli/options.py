@@ -109,12 +109,14 @@ def add_seed(parser: argparse.ArgumentParser, what: str) -> None:
     parser.add_argument("--seed", type=seed, default=DEFAULT_SEED, help=f"{what} (default {DEFAULT_SEED})")
 
 
-def add_play(parser: argparse.ArgumentParser) -> None:
-    """How the strategy is played: the settings, the chip placement answer, the host's timing."""
+def add_play(parser: argparse.ArgumentParser, settings: bool = True) -> None:
+    """How the strategy is played: the settings (unless `settings` is false), the chip
+    placement answer, the host's timing."""
     group = parser.add_argument_group("the strategy as played")
-    group.add_argument("--settings", metavar="FILE", type=pathlib.Path,
-                       help="the strategy's settings file as the host saves it (the form's JSON; "
-                            "default: the settings of `zizer session`)")
+    if settings:
+        group.add_argument("--settings", metavar="FILE", type=pathlib.Path,
+                           help="the strategy's settings file as the host saves it (the form's JSON; "
+                                "default: the settings of `zizer session`)")
     group.add_argument("--placement", choices=tuple(PLACEMENTS), default="old-way",
                        help="what the host's optimize_bet_placement answers: \"Old way\" (chip "
                             "combinations) or a doubling plan (default old-way)")
@@ -122,6 +124,12 @@ def add_play(parser: argparse.ArgumentParser) -> None:
                        help="chance that a betting turn finds its window missed (default 0)")
     group.add_argument("--late-rate", type=rate, default=0.0, metavar="P",
                        help="chance that a result turn finds the result late (default 0)")
+
+
+def eligible(base_unit, balance, goal, max_loss) -> bool:
+    """Whether the optimal-base-unit operation considers a candidate unit: not above the
+    goal, the balance and the loss limit (tested in that order)."""
+    return base_unit <= goal and base_unit <= balance and base_unit <= max_loss
 
 
 def table_of(args: argparse.Namespace) -> str:

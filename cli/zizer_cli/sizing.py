@@ -164,7 +164,7 @@ def sizing_rows(zizer, candidates, balance, goal, max_loss, progress_stream, sho
     and accepted by the simulator; the first of the best scores is the pick."""
     rows = []
     for unit in candidates:
-        eligible = unit <= goal and unit <= balance and unit <= max_loss
+        eligible = options.eligible(unit, balance, goal, max_loss)
         successes = None
         if eligible:
             progress = Progress(progress_stream, f"base unit {unit}", RUNS, show_progress)
