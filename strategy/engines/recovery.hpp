@@ -3,9 +3,9 @@
 // booking, settlement, the recovery mark, the conservative reduction and the
 // progression. An engine plugs in what it covers and how it pays through
 // `EngineRules`; everything reaches the table through TableHost and Platform.
-// The run is a template over those types: the strategy module plays it
-// through the host interfaces, the backtest on the simulated casino's own
-// types, whose calls the compiler sees through.
+// The run is a template over those types: the strategy module plays it on
+// hosts that call the bound host modules, the backtest on the simulated
+// casino's own types, whose calls the compiler sees through.
 //
 // A wager is booked in the betting pass that placed it. A spin settled with no
 // wager placed since the previous settlement is a spin without a bet: the spin

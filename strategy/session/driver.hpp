@@ -385,7 +385,8 @@ class Session {
 // Plays one session to its end; returns whether it was won. Errors of the
 // host propagate and skip the end actions. Session_, Table and Platform_:
 // the operations of SessionHost, TableHost and Platform that it calls (the
-// module's are the host interfaces, the backtest's the simulated casino's).
+// module's hosts call the bound host modules, the backtest's are the
+// simulated casino's own, whose calls the compiler sees through).
 //
 // A wager is settled by the first result turn that follows it, which may come
 // in a later pass when the result was late. A result turn with no wager placed
