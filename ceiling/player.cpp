@@ -49,15 +49,11 @@ void PlayedRun::start(unsigned threads) {
 
 void PlayedRun::work() {
   Played mine;
-  try {
-    while (const std::optional<std::size_t> i = workers_.next()) {
-      const PlayedSession session = play_session(ceiling_, first_seed_ + *i, &workers_.stopping());
-      mine.won += session.won;
-      mine.spins += session.spins;
-      workers_.done();
-    }
-  } catch (const casino::Interrupted&) {
-    // Stopped: the run's figures are not used.
+  for (backtest::Workers::Jobs job = workers_.next(); job.count > 0; job = workers_.next()) {
+    const PlayedSession session = play_session(ceiling_, first_seed_ + job.first, &workers_.stopping());
+    mine.won += session.won;
+    mine.spins += session.spins;
+    workers_.done();
   }
   std::lock_guard lock(workers_.totals_mutex());
   result_.won += mine.won;
