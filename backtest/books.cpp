@@ -73,7 +73,7 @@ void Books::settled(const casino::Settlement& settlement, const Layout& chips, b
   if (numbers_only(chips)) {
     // The driver books one win of 36 times a section's chip, the table pays
     // every chip on the number.
-    const std::int64_t total = chips.total().ticks();
+    const std::int64_t total = settlement.staked.ticks();
     const int result = settlement.result;
     if (total % kSectionNumbers == 0 && result >= 0 && result <= 36) {
       const casino::Spot spot = casino::numbered_spot(SpotKind::number, result);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backtest/strategy_setup.hpp"
+#include "casino/host.hpp"
 #include "strategy/engines/recovery.hpp"
 #include "strategy/session/handover.hpp"
 
@@ -16,7 +17,8 @@ namespace zizer::backtest {
 // would first use it.
 engines::RecoveryOutcome play_recovery(const session::Recovery& recovery,
                                        const StrategySetup& setup, engines::RecoveryStart start,
-                                       TableHost& host, Platform& platform,
+                                       casino::NativeTableHost& host,
+                                       casino::VirtualPlatform& platform,
                                        engines::RecoveryRecord& record);
 
 }  // namespace zizer::backtest

@@ -4,17 +4,15 @@
 // then waits, watches and may stop it.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "backtest/session.hpp"
 #include "backtest/tally.hpp"
+#include "backtest/workers.hpp"
 
 namespace zizer::backtest {
 
@@ -35,19 +33,18 @@ class Backtest {
   // kept for take_rows; with `trace`, every settled round of every session.
   Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessions, bool rows = false,
            bool trace = false);
-  ~Backtest();
   Backtest(const Backtest&) = delete;
   Backtest& operator=(const Backtest&) = delete;
 
   // Starts `threads` workers (0: one per core), at most one per session.
-  void start(unsigned threads);
+  void start(unsigned threads) { workers_.start(threads, [this] { work(); }); }
   // Waits up to `timeout` for every session to be played; true once they
   // are. Returns early when rows are waiting to be taken.
-  bool wait_for(std::chrono::milliseconds timeout);
-  std::size_t played() const { return played_.load(); }
-  unsigned threads() const { return unsigned(workers_.size()); }
+  bool wait_for(std::chrono::milliseconds timeout) { return workers_.wait_for(timeout); }
+  std::size_t played() const { return workers_.played(); }
+  unsigned threads() const { return workers_.threads(); }
   // Asks the workers to stop after their current spin and waits for them.
-  void stop();
+  void stop() { workers_.stop(); }
   // The rows played since the last call, in seed order. The workers play at
   // most a window of sessions ahead of the rows taken, so that the rows of a
   // long run need not all be held at once.
@@ -59,7 +56,9 @@ class Backtest {
   const std::vector<std::vector<casino::Settlement>>& traces() const { return traces_; }
 
  private:
+  static constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
   static constexpr std::size_t kRowWindow = std::size_t(1) << 16;
+  static constexpr std::chrono::milliseconds kRoomPoll{10};  // a waiting worker looks for a stop
 
   void work();
   bool wait_for_room(std::size_t session);
@@ -71,21 +70,13 @@ class Backtest {
   const bool rows_;
   std::vector<std::vector<casino::Settlement>> traces_;
   Tally tally_;
-  std::exception_ptr failure_;
-  // Each on a cache line of its own: every thread reads the stop flag at every
-  // step and moves the counters after every session.
-  alignas(64) std::atomic<std::size_t> next_{0};
-  alignas(64) std::atomic<std::size_t> played_{0};
-  alignas(64) std::atomic<bool> stop_{false};
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable finished_, room_;
-  std::size_t running_ = 0;
   // The rows not yet taken: session i in window_[i % kRowWindow].
+  std::mutex rows_mutex_;
+  std::condition_variable room_;
   std::vector<SessionRow> window_;
   std::vector<bool> ready_;
   std::size_t taken_ = 0;
-  bool rows_waiting_ = false;  // a worker waits for the rows to be taken
+  Workers workers_;  // last: its threads end before the rest goes
 };
 
 }  // namespace zizer::backtest

@@ -13,34 +13,36 @@ namespace {
 
 constexpr std::string_view kStakeUs = "Stake_us";
 
-// The session's side of the host: the settings already converted, the
-// session's lists, the module's own operations answered by the typed cores,
-// the engines played natively, the end actions kept as the session's result.
-class NativeSession final : public session::SessionHost,
-                            public engines::RecoveryRecord,
-                            public casino::RoundObserver {
+// The session's side of the host (the operations of session::SessionHost,
+// which the driver calls): the settings already converted, the session's
+// lists, the module's own operations answered by the typed cores, the
+// engines played natively, the end actions kept as the session's result.
+class NativeSession final : public engines::RecoveryRecord, public casino::RoundObserver {
  public:
+  // `results`: storage for the session's results list.
   NativeSession(const SessionPlan& plan, casino::NativeTableHost& host,
                 casino::VirtualPlatform& platform, Books& books, SessionResult& result,
-                std::vector<casino::Settlement>* trace)
+                std::vector<casino::Settlement>* trace, std::vector<int>& results)
       : plan_(plan), host_(host), platform_(platform), books_(books), result_(result),
-        trace_(trace), low_(plan.money.initial_balance.value()) {
+        trace_(trace), results_(results), low_(plan.money.initial_balance.value()),
+        minus_(button(buttons::Button::minus)), plus_(button(buttons::Button::plus)) {
     result_.balance = plan.money.initial_balance.value();
+    results_.clear();
   }
 
   // The settings file: read once, before the session.
-  bool read_settings() override { return true; }
-  void empty_settings_file() override {}
-  session::DriverSettings driver_settings() override { return plan_.strategy.driver.get(); }
+  bool read_settings() { return true; }
+  void empty_settings_file() {}
+  session::DriverSettings driver_settings() { return plan_.strategy.driver.get(); }
 
-  double wall_clock() override { return platform_.now(); }
+  double wall_clock() { return platform_.now(); }
 
-  void record_point(long long, Money balance) override { point(balance); }
+  void record_point(long long, Money balance) { point(balance); }
   void record_balance(long long, Money balance) override { point(balance); }
   void show(Money) override {}
   void record_result(int result) override { results_.push_back(result); }
 
-  std::pair<int, int> dozens_of_results() override {
+  std::pair<int, int> dozens_of_results() {
     auto newest = results_.rbegin();
     return geometry::first_two_dozens([&]() -> std::optional<int> {
       if (newest == results_.rend()) return std::nullopt;
@@ -48,14 +50,14 @@ class NativeSession final : public session::SessionHost,
     });
   }
 
-  std::optional<int> second_to_last_result() override {
+  std::optional<int> second_to_last_result() {
     if (results_.size() < 2) return std::nullopt;
     return results_[results_.size() - 2];
   }
 
-  int get_dozen(int result) override { return geometry::get_dozen(result); }
+  int get_dozen(int result) { return geometry::get_dozen(result); }
 
-  std::vector<int> last_two_hit(const std::vector<int>& dozens) override {
+  geometry::AtMost<int, 2> last_two_hit(const std::vector<int>& dozens) {
     auto back = dozens.rbegin();
     return geometry::last_two_hit<int>(
         [&]() -> std::optional<int> {
@@ -65,15 +67,15 @@ class NativeSession final : public session::SessionHost,
         [](int dozen) { return dozen == 0; }, [](int a, int b) { return a == b; });
   }
 
-  void click_on_minus(int clicks) override { press(buttons::Button::minus, clicks); }
-  void click_on_plus(int clicks) override { press(buttons::Button::plus, clicks); }
+  void click_on_minus(int clicks) { press(minus_, clicks); }
+  void click_on_plus(int clicks) { press(plus_, clicks); }
 
-  void open_graph() override {}
-  void update_graph(Money) override {}
-  void run_graph() override {}
+  void open_graph() {}
+  void update_graph(Money) {}
+  void run_graph() {}
 
   session::EngineVerdict recover(const session::Recovery& recovery, long long spin,
-                                 Money balance) override {
+                                 Money balance) {
     RecoveryTally& tally = result_.recoveries[recovery.engine == session::Engine::five_double_streets
                                                   ? five_double_streets_engine
                                                   : nine_streets_engine];
@@ -101,13 +103,13 @@ class NativeSession final : public session::SessionHost,
     return {outcome.spin, outcome.balance, outcome.cont};
   }
 
-  void stamp_end(double elapsed_seconds) override { result_.seconds = elapsed_seconds; }
-  void save_lists() override {}
-  void save_record(bool won, Money balance) override {
+  void stamp_end(double elapsed_seconds) { result_.seconds = elapsed_seconds; }
+  void save_lists() {}
+  void save_record(bool won, Money balance) {
     result_.outcome = won ? Outcome::won : Outcome::lost;
     result_.balance = balance.value();
   }
-  void send_email(bool, Money) override {}
+  void send_email(bool, Money) {}
 
   void settled(const casino::Settlement& settlement, const casino::Layout& chips,
                bool la_partage) override {
@@ -127,12 +129,15 @@ class NativeSession final : public session::SessionHost,
     low_ = std::min(low_, balance.value());
   }
 
-  void press(buttons::Button button, int clicks) {
+  // The button's position at the session's casino and table.
+  std::optional<buttons::Position> button(buttons::Button which) const {
     auto is = [](const std::string& value) {
       return [&value](std::string_view name) { return value == name; };
     };
-    std::optional<buttons::Position> position =
-        buttons::position_of(button, is(plan_.table.casino), is(plan_.table.table));
+    return buttons::position_of(which, is(plan_.table.casino), is(plan_.table.table));
+  }
+
+  void press(const std::optional<buttons::Position>& position, int clicks) {
     if (position) buttons::press(*position, host_, platform_, [clicks] { return clicks; });
   }
 
@@ -142,8 +147,9 @@ class NativeSession final : public session::SessionHost,
   Books& books_;
   SessionResult& result_;
   std::vector<casino::Settlement>* trace_;
-  std::vector<int> results_;
+  std::vector<int>& results_;
   double low_;
+  std::optional<buttons::Position> minus_, plus_;
 };
 
 }  // namespace
@@ -157,18 +163,22 @@ RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
   return *this;
 }
 
-SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
+Seat::Seat(const SessionPlan& plan)
+    : table_(0, plan.table.timing, plan.table.payouts),
+      host_(table_, casino::table_data(plan.table.table), plan.table.la_partage,
+            plan.table.placement) {}
+
+SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws, Seat& seat,
                            const std::atomic<bool>* stop,
                            std::vector<casino::Settlement>* trace) {
-  casino::Table table(seed, plan.table.timing, plan.table.payouts);
+  casino::Table& table = seat.table_;
+  table.reopen(draws);
   table.set_balance(plan.casino_balance);
-  const std::string& name = plan.table.table;
   Books books(table);
   SessionResult result;
   casino::VirtualPlatform platform(stop);
-  casino::NativeTableHost host(table, casino::table_data(name), plan.table.la_partage,
-                               plan.table.placement);
-  NativeSession session(plan, host, platform, books, result, trace);
+  casino::NativeTableHost& host = seat.host_;
+  NativeSession session(plan, host, platform, books, result, trace, seat.results_);
   host.observe(&session);
   const session::SessionOptions options{plan.table.casino == kStakeUs, false};
   try {

@@ -65,9 +65,29 @@ struct SessionResult {
   std::string error;  // what ended the session, for an error
 };
 
-// Plays the session at the table seeded `seed`. `trace`, when given, gets
-// every settled round. Throws casino::Interrupted once `stop` is raised.
-SessionResult play_session(const SessionPlan& plan, std::uint64_t seed,
+// What a worker keeps from one session of a plan to the next, its storage
+// reused: the table (opened afresh for every session), the host on it with
+// the chips' plans, the session's list of results.
+class Seat {
+ public:
+  explicit Seat(const SessionPlan& plan);
+  Seat(const Seat&) = delete;
+  Seat& operator=(const Seat&) = delete;
+
+ private:
+  friend SessionResult play_session(const SessionPlan&, const casino::TableDraws&, Seat&,
+                                    const std::atomic<bool>*, std::vector<casino::Settlement>*);
+
+  casino::Table table_;
+  casino::NativeTableHost host_;
+  std::vector<int> results_;
+};
+
+// Plays the session at the table whose generators casino::seed_tables gave
+// for a seed and the plan's timing, on a seat of the plan. `trace`, when
+// given, gets every settled round. Throws casino::Interrupted once `stop` is
+// raised.
+SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws, Seat& seat,
                            const std::atomic<bool>* stop = nullptr,
                            std::vector<casino::Settlement>* trace = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "casino/host.hpp"
+
 namespace zizer::backtest {
 
 void Workers::start(unsigned threads, std::function<void()> work) {
@@ -10,28 +12,49 @@ void Workers::start(unsigned threads, std::function<void()> work) {
   running_ = threads;
   for (unsigned t = 0; t < threads; ++t)
     threads_.emplace_back([this, work] {
-      work();
+      std::exception_ptr failure;
+      try {
+        work();
+      } catch (const casino::Interrupted&) {
+        // Stopped: the run's figures are not used.
+      } catch (...) {
+        failure = std::current_exception();
+        stop_ = true;
+      }
       std::lock_guard lock(mutex_);
+      if (failure && !failure_) failure_ = failure;
       if (--running_ == 0) finished_.notify_all();
     });
 }
 
-std::optional<std::size_t> Workers::next() {
-  if (stop_) return std::nullopt;
-  const std::size_t job = next_++;
-  if (job >= jobs_) return std::nullopt;
-  return job;
+Workers::Jobs Workers::next(std::size_t most) {
+  if (stop_) return {};
+  const std::size_t first = next_.fetch_add(most);
+  if (first >= jobs_) return {};
+  return {first, std::min(most, jobs_ - first)};
 }
 
 bool Workers::wait_for(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  return finished_.wait_for(lock, timeout, [this] { return running_ == 0; });
+  finished_.wait_for(lock, timeout, [this] { return running_ == 0 || woken_; });
+  woken_ = false;
+  return running_ == 0;
+}
+
+void Workers::wake() {
+  std::lock_guard lock(mutex_);
+  woken_ = true;
+  finished_.notify_all();
 }
 
 void Workers::stop() {
   stop_ = true;
   for (std::thread& thread : threads_)
     if (thread.joinable()) thread.join();
+}
+
+void Workers::rethrow() const {
+  if (failure_) std::rethrow_exception(failure_);
 }
 
 }  // namespace zizer::backtest

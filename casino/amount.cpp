@@ -18,22 +18,6 @@ constexpr double kMillion = 1e6;
 // places or fewer, and only decimals of six places or fewer read back.
 constexpr double kFastLimit = 2147483648.0;
 
-std::int64_t checked_add(std::int64_t a, std::int64_t b) {
-  if ((b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) ||
-      (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b))
-    throw std::overflow_error("an amount beyond the casino's range");
-  return a + b;
-}
-
-std::int64_t checked_mul(std::int64_t k, std::int64_t a) {
-  if (k == 0 || a == 0) return 0;
-  const std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-  const std::uint64_t ak = k < 0 ? 0 - std::uint64_t(k) : std::uint64_t(k);
-  const std::uint64_t aa = a < 0 ? 0 - std::uint64_t(a) : std::uint64_t(a);
-  if (aa > std::uint64_t(limit) / ak) throw std::overflow_error("an amount beyond the casino's range");
-  return k * a;
-}
-
 // The millionths a decimal text of a float stands for ("-12.5", "1e+20",
 // "3.25e-05"), nullopt when it has more than six places or is out of range.
 std::optional<std::int64_t> millionths_of(const char* first, const char* last) {
@@ -65,7 +49,7 @@ std::optional<std::int64_t> millionths_of(const char* first, const char* last) {
     digits /= 10;
   }
   try {
-    for (; exponent > 0; --exponent) digits = checked_mul(10, digits);
+    for (; exponent > 0; --exponent) digits = multiply_ticks(10, digits);
   } catch (const std::overflow_error&) {
     return std::nullopt;
   }
@@ -74,17 +58,20 @@ std::optional<std::int64_t> millionths_of(const char* first, const char* last) {
 
 }  // namespace
 
-Amount Amount::units(std::int64_t whole) { return Amount(checked_mul(kTicksPerUnit, whole)); }
+Amount Amount::units(std::int64_t whole) { return Amount(multiply_ticks(kTicksPerUnit, whole)); }
 
 Amount Amount::cents(std::int64_t hundredths) {
-  return Amount(checked_mul(kTicksPerUnit / 100, hundredths));
+  return Amount(multiply_ticks(kTicksPerUnit / 100, hundredths));
 }
 
 std::optional<Amount> Amount::from_double(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   std::int64_t millionths = 0;
   if (std::fabs(value) < kFastLimit) {
-    millionths = std::llround(value * kMillion);
+    // The nearest whole number of millionths (below 2**51: adding and taking
+    // away 1.5 * 2**52 rounds it, ties to even, where a tie reads back as no
+    // amount either way).
+    millionths = std::int64_t((value * kMillion + 0x1.8p52) - 0x1.8p52);
     if (double(millionths) / kMillion != value) return std::nullopt;
   } else {
     char text[32];
@@ -101,19 +88,10 @@ std::optional<Amount> Amount::from_double(double value) {
 
 double Amount::to_double() const { return double(ticks_) / double(kTicksPerUnit); }
 
-Amount Amount::half() const {
-  if (ticks_ % 2 != 0) throw std::domain_error("half of an amount that is not whole millionths");
-  return Amount(ticks_ / 2);
+void ticks_out_of_range() { throw std::overflow_error("an amount beyond the casino's range"); }
+
+void Amount::not_whole_millionths() {
+  throw std::domain_error("half of an amount that is not whole millionths");
 }
-
-Amount operator+(Amount a, Amount b) { return Amount(checked_add(a.ticks_, b.ticks_)); }
-
-Amount operator-(Amount a, Amount b) {
-  if (b.ticks_ == std::numeric_limits<std::int64_t>::min())
-    throw std::overflow_error("an amount beyond the casino's range");
-  return Amount(checked_add(a.ticks_, -b.ticks_));
-}
-
-Amount operator*(std::int64_t k, Amount a) { return Amount(checked_mul(k, a.ticks_)); }
 
 }  // namespace zizer::casino

@@ -7,10 +7,58 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace zizer::casino {
+
+// Sums, differences and products of ticks, inline (every chip placed and
+// every payout adds amounts); beyond 64 bits they throw std::overflow_error.
+// GCC and Clang check with the processor's overflow flag, other compilers by
+// comparing with the limits first.
+[[noreturn]] void ticks_out_of_range();
+
+inline std::int64_t add_ticks(std::int64_t a, std::int64_t b) {
+#if defined(__GNUC__) || defined(__clang__)
+  std::int64_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) ticks_out_of_range();
+  return sum;
+#else
+  if ((b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) ||
+      (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b))
+    ticks_out_of_range();
+  return a + b;
+#endif
+}
+
+inline std::int64_t subtract_ticks(std::int64_t a, std::int64_t b) {
+#if defined(__GNUC__) || defined(__clang__)
+  std::int64_t difference;
+  if (__builtin_sub_overflow(a, b, &difference)) ticks_out_of_range();
+  return difference;
+#else
+  if (b == std::numeric_limits<std::int64_t>::min()) {
+    if (a >= 0) ticks_out_of_range();
+    return a + std::numeric_limits<std::int64_t>::max() + 1;  // a - b, b = -2**63
+  }
+  return add_ticks(a, -b);
+#endif
+}
+
+inline std::int64_t multiply_ticks(std::int64_t k, std::int64_t a) {
+#if defined(__GNUC__) || defined(__clang__)
+  std::int64_t product;
+  if (__builtin_mul_overflow(k, a, &product)) ticks_out_of_range();
+  return product;
+#else
+  if (k == 0 || a == 0) return 0;
+  const std::uint64_t ak = k < 0 ? 0 - std::uint64_t(k) : std::uint64_t(k);
+  const std::uint64_t aa = a < 0 ? 0 - std::uint64_t(a) : std::uint64_t(a);
+  if (aa > std::uint64_t(std::numeric_limits<std::int64_t>::max()) / ak) ticks_out_of_range();
+  return k * a;
+#endif
+}
 
 class Amount {
  public:
@@ -32,11 +80,14 @@ class Amount {
   double to_double() const;
   // Half of the amount. Exact for every amount made of whole millionths
   // (an even number of ticks); throws std::domain_error for any other.
-  Amount half() const;
+  Amount half() const {
+    if (ticks_ % 2 != 0) not_whole_millionths();
+    return Amount(ticks_ / 2);
+  }
 
-  friend Amount operator+(Amount a, Amount b);
-  friend Amount operator-(Amount a, Amount b);
-  friend Amount operator*(std::int64_t k, Amount a);
+  friend Amount operator+(Amount a, Amount b) { return Amount(add_ticks(a.ticks_, b.ticks_)); }
+  friend Amount operator-(Amount a, Amount b) { return Amount(subtract_ticks(a.ticks_, b.ticks_)); }
+  friend Amount operator*(std::int64_t k, Amount a) { return Amount(multiply_ticks(k, a.ticks_)); }
   Amount& operator+=(Amount b) { return *this = *this + b; }
   Amount& operator-=(Amount b) { return *this = *this - b; }
 
@@ -44,6 +95,7 @@ class Amount {
 
  private:
   constexpr explicit Amount(std::int64_t ticks) : ticks_(ticks) {}
+  [[noreturn]] static void not_whole_millionths();
 
   std::int64_t ticks_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "casino/chips.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zizer::casino {
 
@@ -11,57 +12,70 @@ ChipSet::ChipSet(std::span<const Amount> chips) : chips_(chips.begin(), chips.en
                    [&](std::size_t a, std::size_t b) { return chips_[a] > chips_[b]; });
 }
 
-std::optional<std::vector<ChipRun>> ChipSet::greedy(Amount amount) const {
-  if (amount < Amount()) return std::nullopt;
-  std::vector<ChipRun> runs;
+bool ChipSet::greedy(Amount amount, std::vector<ChipRun>& runs) const {
+  runs.clear();
+  if (amount < Amount()) return false;
   std::int64_t left = amount.ticks();
   for (std::size_t chip : largest_first_) {
     const std::int64_t value = chips_[chip].ticks();
-    if (const std::int64_t count = left / value) {
-      runs.push_back({chip, count});
-      left %= value;
-    }
+    if (value > left) continue;  // none of this chip (and no division)
+    runs.push_back({chip, left / value});
+    left %= value;
+    if (left == 0) return true;
   }
-  if (left != 0) return std::nullopt;
-  return runs;
+  return left == 0;
 }
 
-std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const Amount> chips) {
-  return ChipSet(chips).greedy(amount);
-}
-
-std::optional<DoublingPlan> doubling_plan(Amount unit, std::span<const Amount> chips) {
-  return doubling_plan(unit, ChipSet(chips));
-}
-
-std::optional<DoublingPlan> doubling_plan(Amount unit, const ChipSet& set) {
-  std::span<const Amount> chips = set.chips();
-  if (chips.empty()) return std::nullopt;
-  const Amount smallest = *std::min_element(chips.begin(), chips.end());
+bool ChipSet::doubling(Amount unit, DoublingPlan& plan) const {
+  plan.bets.clear();
+  plan.doubles.clear();
+  if (chips_.empty()) return false;
+  const Amount smallest = *std::min_element(chips_.begin(), chips_.end());
   // The chip of each value: the last one listed with it.
   auto chip_of = [&](Amount value) -> std::optional<std::size_t> {
-    for (std::size_t i = chips.size(); i-- > 0;)
-      if (chips[i] == value) return i;
+    for (std::size_t i = chips_.size(); i-- > 0;)
+      if (chips_[i] == value) return i;
     return std::nullopt;
   };
-  std::optional<DoublingPlan> best;
+  std::optional<std::pair<std::size_t, long long>> best;  // the chip and its presses
   std::int64_t part = unit.ticks();
   for (long long presses = 0; part >= smallest.ticks(); ++presses) {
-    if (std::optional<std::size_t> chip = chip_of(Amount::of_ticks(part)))
-      best = DoublingPlan{{*chip}, {presses}};
+    if (std::optional<std::size_t> chip = chip_of(Amount::of_ticks(part))) best = {*chip, presses};
     // An odd number of ticks halves to no chip value, nor do its halves.
     if (part == 0 || part % 2 != 0) break;
     part /= 2;
   }
-  if (best) return best;
-  std::optional<std::vector<ChipRun>> runs = set.greedy(unit);
-  if (!runs) return std::nullopt;
-  DoublingPlan plan;
-  for (const ChipRun& run : *runs)
-    for (long long i = 0; i < run.count; ++i) {
-      plan.bets.push_back(run.chip);
+  if (best) {
+    plan.bets.push_back(best->first);
+    plan.doubles.push_back(best->second);
+    return true;
+  }
+  std::int64_t left = unit.ticks();
+  if (left < 0) return false;
+  for (std::size_t chip : largest_first_) {
+    const std::int64_t value = chips_[chip].ticks();
+    if (value > left) continue;
+    for (std::int64_t count = left / value; count > 0; --count) {
+      plan.bets.push_back(chip);
       plan.doubles.push_back(0);
     }
+    left %= value;
+  }
+  if (left == 0) return true;
+  plan.bets.clear();
+  plan.doubles.clear();
+  return false;
+}
+
+std::optional<std::vector<ChipRun>> greedy_chips(Amount amount, std::span<const Amount> chips) {
+  std::vector<ChipRun> runs;
+  if (!ChipSet(chips).greedy(amount, runs)) return std::nullopt;
+  return runs;
+}
+
+std::optional<DoublingPlan> doubling_plan(Amount unit, std::span<const Amount> chips) {
+  DoublingPlan plan;
+  if (!ChipSet(chips).doubling(unit, plan)) return std::nullopt;
   return plan;
 }
 

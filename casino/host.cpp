@@ -9,8 +9,6 @@ namespace zizer::casino {
 
 namespace {
 
-constexpr int kSectionLength = 5;
-
 Money money_of(const Listed& listed) {
   const double value = listed.amount.to_double();
   return listed.whole ? Money::integer(value) : Money::real(value);
@@ -42,17 +40,11 @@ NativeTableHost::NativeTableHost(Table& table, const TableData& data, bool la_pa
     : table_(table), data_(data), chips_(amounts_of(data.chips)), la_partage_(la_partage),
       placement_(placement) {}
 
-bool NativeTableHost::bet_time_closed() {
-  if (!table_.bet_time_closed(la_partage_)) return false;
-  if (observer_) observer_->settled(table_.last_settlement(), table_.previous_layout(), la_partage_);
-  return true;
+void NativeTableHost::no_history_position(int k) {
+  throw std::invalid_argument("history position must be 1 to 13, got " + std::to_string(k));
 }
 
-int NativeTableHost::result_check(int k) {
-  if (k < 1 || k > kShownResults)
-    throw std::invalid_argument("history position must be 1 to 13, got " + std::to_string(k));
-  return table_.result(std::size_t(k));
-}
+void NativeTableHost::no_such_chip() { throw std::out_of_range("no such chip at the table"); }
 
 Money NativeTableHost::max_bet(std::size_t index) {
   if (index >= data_.max_bets.size()) throw std::out_of_range("list index out of range");
@@ -66,10 +58,12 @@ Money NativeTableHost::smallest_chip() {
                                     [](const Listed& a, const Listed& b) { return a.amount < b.amount; }));
 }
 
-std::vector<int> NativeTableHost::wheel_sections(int number) {
+std::array<int, NativeTableHost::kSectionLength> NativeTableHost::wheel_sections(int number) {
   std::array<int, 37> out{};
   std::span<const int> section = wheel_section(number, kSectionLength, out);
-  return {section.begin(), section.end()};
+  std::array<int, kSectionLength> numbers{};
+  std::copy(section.begin(), section.end(), numbers.begin());
+  return numbers;
 }
 
 Amount NativeTableHost::exact(Money amount) const {
@@ -78,10 +72,14 @@ Amount NativeTableHost::exact(Money amount) const {
   return *exact;
 }
 
-std::vector<ChipCount> NativeTableHost::find_best_combination(Money amount) {
-  std::optional<std::vector<ChipRun>> runs = chips_.greedy(exact(amount));
-  if (!runs) cannot_make(amount);
-  return std::move(*runs);
+std::span<const ChipCount> NativeTableHost::find_best_combination(Money amount) {
+  // A plan is worked out again only for another amount: the chips stay.
+  if (runs_for_ != amount.value()) {
+    runs_for_.reset();
+    if (!chips_.greedy(exact(amount), runs_)) cannot_make(amount);
+    runs_for_ = amount.value();
+  }
+  return runs_;
 }
 
 bool NativeTableHost::placement_is_old_way(int spots, Money amount) {
@@ -90,22 +88,19 @@ bool NativeTableHost::placement_is_old_way(int spots, Money amount) {
   return false;
 }
 
-PlacementPlan NativeTableHost::placement_plan(int spots, Money amount) {
+const PlacementPlan& NativeTableHost::placement_plan(int spots, Money amount) {
   if (spots < 1 || spots > 37)
     throw std::invalid_argument("number of spots must be 1 to 37, got " + std::to_string(spots));
+  if (plan_for_ == std::pair(spots, amount.value())) return plan_;
+  plan_for_.reset();
   const Amount total = exact(amount);
-  std::optional<DoublingPlan> plan;
-  if (total.ticks() % spots == 0) plan = doubling_plan(Amount::of_ticks(total.ticks() / spots), chips_);
-  if (!plan) cannot_make(amount);
-  PlacementPlan answer;
-  for (std::size_t chip : plan->bets) answer.bets.emplace_back(chip);
-  answer.doubles = plan->doubles;
-  return answer;
-}
-
-void NativeTableHost::click_at_base_unit(HostRef chip, Money, Money) {
-  if (chip >= chips_.chips().size()) throw std::out_of_range("no such chip at the table");
-  table_.select_chip(chips_.chips()[chip]);
+  if (total.ticks() % spots != 0 ||
+      !chips_.doubling(Amount::of_ticks(total.ticks() / spots), doubling_))
+    cannot_make(amount);
+  plan_.bets.assign(doubling_.bets.begin(), doubling_.bets.end());
+  plan_.doubles.assign(doubling_.doubles.begin(), doubling_.doubles.end());
+  plan_for_ = {spots, amount.value()};
+  return plan_;
 }
 
 void NativeTableHost::click_on_the_wheel(int number) {
@@ -113,14 +108,13 @@ void NativeTableHost::click_on_the_wheel(int number) {
   for (int n : wheel_section(number, kSectionLength, out)) table_.place(numbered_spot(SpotKind::number, n));
 }
 
-void VirtualPlatform::sleep(double seconds) {
-  if (!(seconds >= 0) || std::isinf(seconds))
-    throw std::invalid_argument("sleep length must be non-negative and finite");
-  now_ += seconds;
+void VirtualPlatform::read_stop() {
+  until_read_ = kStopCadence;
+  if (stop_ && stop_->load(std::memory_order_relaxed)) throw Interrupted();
 }
 
-void VirtualPlatform::check_interrupt() {
-  if (stop_ && stop_->load(std::memory_order_relaxed)) throw Interrupted();
+void VirtualPlatform::bad_sleep() {
+  throw std::invalid_argument("sleep length must be non-negative and finite");
 }
 
 }  // namespace zizer::casino

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "casino/amount.hpp"
 #include "strategy/common/host.hpp"
+#include "strategy/common/wheel.hpp"
 
 namespace zizer::casino {
 
@@ -22,18 +24,116 @@ enum class SpotKind : std::uint8_t { even_chance, dozen, six, triple, number };
 inline constexpr SpotKind kSpotKinds[] = {SpotKind::even_chance, SpotKind::dozen, SpotKind::six,
                                           SpotKind::triple, SpotKind::number};
 
-using Spot = std::uint8_t;
+// Wider than a byte on purpose: a store of a character type may alias any
+// object, so that the compiler would keep nothing (the virtual clock among
+// them) in a register while chips go down on the layout.
+using Spot = std::uint16_t;
 inline constexpr int kSpots = 69;
 
 // A result that is no number of the wheel (a table told to show some other
 // value) covers no spot.
 inline constexpr int kNoNumber = -1;
 
+// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
+using PayoutRatios = std::array<int, 5>;
+// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
+inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
+
+namespace spots {
+
+struct KindRange {
+  SpotKind kind;
+  const char* name;
+  const char* label;
+  int first_index, last_index;  // the kind's indexes
+  Spot first_spot;
+};
+
+inline constexpr KindRange kKinds[] = {
+    {SpotKind::even_chance, "even chance", "even chance", 0, 5, 0},
+    {SpotKind::dozen, "dozen", "dozen", 1, 3, 6},
+    {SpotKind::six, "six", "double street", 1, 11, 9},
+    {SpotKind::triple, "triple", "street", 1, 12, 20},
+    {SpotKind::number, "number", "single number", 0, 36, 32},
+};
+
+constexpr const KindRange& range_of(SpotKind kind) { return kKinds[static_cast<int>(kind)]; }
+
+constexpr const KindRange& range_of(Spot spot) {
+  for (int k = 4; k > 0; --k)
+    if (spot >= kKinds[k].first_spot) return kKinds[k];
+  return kKinds[0];
+}
+
+constexpr int index_of(Spot spot) {
+  const KindRange& range = range_of(spot);
+  return range.first_index + (spot - range.first_spot);
+}
+
+// Bit n set for every number n the spot covers.
+constexpr std::uint64_t coverage(Spot spot) {
+  const int i = index_of(spot);
+  std::uint64_t bits = 0;
+  auto span = [&](int first, int last) {
+    for (int n = first; n <= last; ++n) bits |= std::uint64_t(1) << n;
+  };
+  switch (range_of(spot).kind) {
+    case SpotKind::even_chance:
+      for (int n = 1; n <= 36; ++n) {
+        const bool on = i == 0 ? is_red(n) : i == 1 ? !is_red(n) : i == 2 ? n % 2 == 1
+                      : i == 3 ? n % 2 == 0 : i == 4 ? n <= 18 : n >= 19;
+        if (on) bits |= std::uint64_t(1) << n;
+      }
+      break;
+    case SpotKind::dozen:
+      span(12 * i - 11, 12 * i);
+      break;
+    case SpotKind::six:
+      span(3 * i - 2, 3 * i + 3);
+      break;
+    case SpotKind::triple:
+      span(3 * i - 2, 3 * i);
+      break;
+    case SpotKind::number:
+      span(i, i);
+      break;
+  }
+  return bits;
+}
+
+// Every spot's kind, coverage and what a tick on it brings back over the 37
+// results at the wheel's payouts, twice (2 x numbers covered x (ratio + 1)),
+// worked out at compile time.
+struct SpotFacts {
+  SpotKind kind;
+  std::uint64_t coverage;
+  std::int64_t returned74;
+};
+
+inline constexpr std::array<SpotFacts, kSpots> kFacts = [] {
+  std::array<SpotFacts, kSpots> facts{};
+  for (int s = 0; s < kSpots; ++s) {
+    const SpotKind kind = range_of(Spot(s)).kind;
+    const std::uint64_t covered = coverage(Spot(s));
+    facts[s] = {kind, covered,
+                2 * std::popcount(covered) * (kWheelPayouts[static_cast<int>(kind)] + 1)};
+  }
+  return facts;
+}();
+
+[[noreturn]] void index_outside(SpotKind kind, long long index);
+
+}  // namespace spots
+
 // The spot of a kind and index; throws std::invalid_argument, naming the
 // kind and its range, for an index outside it ("dozen must be 1 to 3, got 4").
-Spot even_chance_spot(EvenChance field);
-Spot numbered_spot(SpotKind kind, long long index);
-SpotKind kind_of(Spot spot);
+inline Spot even_chance_spot(EvenChance field) { return Spot(static_cast<int>(field)); }
+inline Spot numbered_spot(SpotKind kind, long long index) {
+  const spots::KindRange& range = spots::range_of(kind);
+  if (index < range.first_index || index > range.last_index) spots::index_outside(kind, index);
+  return Spot(range.first_spot + (index - range.first_index));
+}
+inline SpotKind kind_of(Spot spot) { return spots::kFacts[spot].kind; }
 // The first and last index of a numbered kind (dozen 1 to 3, ...).
 std::pair<int, int> index_range(SpotKind kind);
 // The first spot of a kind ("red", "dozen 1", ..., "number 0").
@@ -45,13 +145,11 @@ std::string_view kind_label(SpotKind kind);
 // "triple 12", "number 17".
 std::string spot_name(Spot spot);
 // Whether `result` (0 to 36, or kNoNumber) lies on the spot.
-bool covers(Spot spot, int result);
-// Payout ratios, "n to 1", by spot kind (in the order of SpotKind).
-using PayoutRatios = std::array<int, 5>;
-// The single-zero wheel's: even chance 1, dozen 2, six 5, triple 11, number 35.
-inline constexpr PayoutRatios kWheelPayouts = {1, 2, 5, 11, 35};
+inline bool covers(Spot spot, int result) {
+  return result >= 0 && result <= 36 && (spots::kFacts[spot].coverage >> result & 1U);
+}
 // The wheel's payout ratio of a spot.
-int payout_ratio(Spot spot);
+inline int payout_ratio(Spot spot) { return kWheelPayouts[static_cast<int>(kind_of(spot))]; }
 
 // The `length` numbers of the racetrack section centred on `number`, in wheel
 // order (length 1 to 37, number 0 to 36; std::invalid_argument otherwise).
@@ -61,17 +159,53 @@ std::span<const int> wheel_section(int number, int length, std::array<int, 37>& 
 // order they first got a chip.
 class Layout {
  public:
-  void add(Spot spot, Amount stake);
+  void add(Spot spot, Amount stake) {
+    if (!(listed_[spot / 64] >> spot % 64 & 1U)) {
+      listed_[spot / 64] |= std::uint64_t(1) << spot % 64;
+      order_[count_++] = spot;
+    }
+    stakes_[spot] += stake;
+  }
   Amount stake(Spot spot) const { return stakes_[spot]; }
-  Amount total() const;
+  Amount total() const {
+    Amount sum;
+    for (Spot spot : spots()) sum += stakes_[spot];
+    return sum;
+  }
   std::span<const Spot> spots() const { return {order_.data(), count_}; }
   bool empty() const { return count_ == 0; }
-  void clear();
+  void clear() {
+    for (Spot spot : spots()) {
+      stakes_[spot] = Amount();
+      listed_[spot / 64] = 0;
+    }
+    count_ = 0;
+  }
 
   // What the chips bring back when `result` comes (the stakes of winning
   // spots with their winnings, at `ratios`); at a La Partage table a zero
   // gives back half of every even-money stake.
-  Amount payout(int result, bool la_partage, const PayoutRatios& ratios = kWheelPayouts) const;
+  Amount payout(int result, bool la_partage, const PayoutRatios& ratios = kWheelPayouts) const {
+    Amount paid;
+    if (la_partage && result == 0) {
+      for (Spot spot : spots()) {
+        if (covers(spot, result))
+          paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
+        else if (kind_of(spot) == SpotKind::even_chance)
+          paid += stakes_[spot].half();
+      }
+      return paid;
+    }
+    if (result < 0 || result > 36) return paid;
+    // Every spot pays its stake times its ratio plus one when it covers the
+    // result, nothing otherwise: no branch on the (random) result.
+    for (Spot spot : spots()) {
+      const std::int64_t hit = -std::int64_t(spots::kFacts[spot].coverage >> result & 1U);  // all ones
+      paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) *
+              Amount::of_ticks(stakes_[spot].ticks() & hit);
+    }
+    return paid;
+  }
 
   // The house edge the chips pay in expectation at the wheel's payouts: their
   // stakes minus the average of what they bring back over the 37 results, in
@@ -83,7 +217,7 @@ class Layout {
 
  private:
   std::array<Amount, kSpots> stakes_{};
-  std::array<bool, kSpots> listed_{};
+  std::array<std::uint64_t, (kSpots + 63) / 64> listed_{};  // bit s: spot s has chips
   std::array<Spot, kSpots> order_{};
   std::size_t count_ = 0;
 };

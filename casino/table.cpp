@@ -1,5 +1,6 @@
 #include "casino/table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -8,12 +9,9 @@ namespace zizer::casino {
 namespace {
 
 constexpr std::uint32_t kResults = 37;
+constexpr std::size_t kHistoryReserve = 256;  // the shown results and most sessions' rounds
 
-Mersenne timing_generator(std::uint64_t seed) {
-  const std::array<std::uint32_t, 3> key = {std::uint32_t(seed), std::uint32_t(seed >> 32),
-                                            kTimingTag};
-  return Mersenne(key);
-}
+bool draws_timing(const Timing& timing) { return timing.miss_rate > 0 || timing.late_rate > 0; }
 
 void check_rate(double rate, const char* what) {
   if (!(rate >= 0 && rate <= 1))
@@ -22,11 +20,70 @@ void check_rate(double rate, const char* what) {
 
 }  // namespace
 
-Table::Table(std::uint64_t seed, Timing timing, const PayoutRatios& payouts)
-    : wheel_(seed), timing_(timing), payouts_(payouts) {
+void check_timing(const Timing& timing) {
   check_rate(timing.miss_rate, "the miss rate");
   check_rate(timing.late_rate, "the late rate");
-  if (timing.miss_rate > 0 || timing.late_rate > 0) timing_draws_.emplace(timing_generator(seed));
+}
+
+void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<TableDraws> out) {
+  constexpr std::size_t kLanes = Mersenne::kSideBySide;
+  for (std::size_t first = 0; first < out.size(); first += kLanes) {
+    const std::size_t count = std::min(kLanes, out.size() - first);
+    std::array<Mersenne::SeedWords, kLanes> words{};
+    std::array<std::array<std::uint32_t, 3>, kLanes> timing_words{};
+    std::array<Mersenne::Key, kLanes> wheel_keys{}, timing_keys{};
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t seed = first_seed + first + i;
+      words[i] = Mersenne::words_of(seed);
+      wheel_keys[i] = words[i].key();
+      // random.Random(seed + kTimingTag * 2**64)
+      timing_words[i] = {std::uint32_t(seed), std::uint32_t(seed >> 32), kTimingTag};
+      timing_keys[i] = timing_words[i];
+    }
+    std::array<Mersenne*, kLanes> wheels{}, timings{};
+    for (std::size_t i = 0; i < count; ++i) {
+      TableDraws& draws = out[first + i];
+      wheels[i] = &draws.wheel;
+      if (!draws_timing(timing)) {
+        draws.timing.reset();
+      } else {
+        if (!draws.timing) draws.timing.emplace();
+        timings[i] = &*draws.timing;
+      }
+    }
+    Mersenne::seed_all({wheel_keys.data(), count}, {wheels.data(), count});
+    if (draws_timing(timing)) Mersenne::seed_all({timing_keys.data(), count}, {timings.data(), count});
+  }
+}
+
+Table::Table(std::uint64_t seed, Timing timing, const PayoutRatios& payouts)
+    : Table([&] {
+        TableDraws draws;
+        seed_tables(seed, timing, {&draws, 1});
+        return draws;
+      }(), timing, payouts) {}
+
+Table::Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts)
+    : timing_(timing), payouts_(payouts) {
+  check_timing(timing);
+  history_.reserve(kHistoryReserve);
+  reopen(draws);
+}
+
+void Table::reopen(const TableDraws& draws) {
+  if (draws_timing(timing_) != draws.timing.has_value())
+    throw std::invalid_argument("the table's generators are not those of its timing");
+  wheel_ = draws.wheel;
+  timing_draws_ = draws.timing;
+  state_ = State::open;
+  settled_ = false;
+  queued_.clear();
+  for (Layout& layout : layouts_) layout.clear();
+  current_ = 0;
+  chip_.reset();
+  balance_ = Amount();
+  round_ = 1;
+  last_ = {};
   history_.resize(kShownResults);
   // Drawn latest first.
   for (int back = 0; back < kShownResults; ++back)
@@ -41,19 +98,6 @@ void Table::queue_results(const std::vector<int>& results) {
   queued_.assign(results.rbegin(), results.rend());
 }
 
-bool Table::can_I_bet() {
-  if (state_ != State::open) return false;
-  if (settled_) {
-    settled_ = false;
-    return true;
-  }
-  if (draw(timing_.miss_rate)) {
-    state_ = State::missed;
-    return false;
-  }
-  return true;
-}
-
 bool Table::bet_time_closed(bool la_partage) {
   if (state_ == State::open && draw(timing_.late_rate)) {
     state_ = State::late;
@@ -63,16 +107,13 @@ bool Table::bet_time_closed(bool la_partage) {
   return true;
 }
 
-int Table::result(std::size_t back) const {
-  if (back < 1 || back > history_.size())
-    throw std::out_of_range("the table shows only " + std::to_string(history_.size()) +
-                            " results, asked for " + std::to_string(back));
-  return history_[history_.size() - back];
+void Table::not_shown(std::size_t back) const {
+  throw std::out_of_range("the table shows only " + std::to_string(history_.size()) +
+                          " results, asked for " + std::to_string(back));
 }
 
-void Table::place(Spot spot) {
-  if (!chip_) throw std::logic_error("no chip selected: call click_at_base_unit first");
-  stake(spot, *chip_);
+void Table::no_chip() {
+  throw std::logic_error("no chip selected: call click_at_base_unit first");
 }
 
 void Table::repeat() {
@@ -83,11 +124,6 @@ void Table::repeat() {
 void Table::double_up() {
   // Doubling adds to spots that hold chips: the spots stay as they are.
   for (Spot spot : layout().spots()) stake(spot, layout().stake(spot));
-}
-
-void Table::stake(Spot spot, Amount amount) {
-  balance_ -= amount;
-  layouts_[current_].add(spot, amount);
 }
 
 void Table::settle(bool la_partage) {

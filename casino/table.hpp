@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "casino/amount.hpp"
@@ -36,6 +37,8 @@ struct Timing {
   double miss_rate = 0;  // chance that a betting turn finds its window missed
   double late_rate = 0;  // chance that a result turn finds the result late
 };
+// Throws std::invalid_argument for a rate outside 0 to 1.
+void check_timing(const Timing& timing);
 
 // A settled round. Results above 36 are values a table was told to show
 // that are no wheel number: they win nothing.
@@ -46,32 +49,66 @@ struct Settlement {
   Amount paid;    // what came back, winning stakes included
 };
 
+// The generators of the table seeded `seed`: the wheel's, and the timing's
+// when a rate is above 0.
+struct TableDraws {
+  Mersenne wheel;
+  std::optional<Mersenne> timing;
+};
+
+// out[i] gets the generators of the table seeded first_seed + i (the seeds
+// must stay below 2**64), seeded side by side.
+void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<TableDraws> out);
+
 class Table {
  public:
-  // Throws std::invalid_argument for a rate outside 0 to 1. `payouts`: what
-  // the table pays; checks of the books and of the wheel's law give it others.
+  // Throws std::invalid_argument for a rate outside 0 to 1 (check_timing).
+  // `payouts`: what the table pays; checks of the books and of the wheel's
+  // law give it others.
   explicit Table(std::uint64_t seed, Timing timing = {}, const PayoutRatios& payouts = kWheelPayouts);
+  // The table whose generators seed_tables gave for the same timing.
+  Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts = kWheelPayouts);
+  // Opens the table afresh with other generators of its timing, as the
+  // constructor would, keeping its storage for the history and the chips.
+  void reopen(const TableDraws& draws);
 
   // Replaces the shown results (latest first) and queues results for the
   // next rounds, in order.
   void show_history(const std::vector<int>& latest_first);
   void queue_results(const std::vector<int>& results);
 
-  bool can_I_bet();
+  bool can_I_bet() {
+    if (state_ != State::open) return false;
+    if (settled_) {
+      settled_ = false;
+      return true;
+    }
+    if (draw(timing_.miss_rate)) {
+      state_ = State::missed;
+      return false;
+    }
+    return true;
+  }
   // Closes betting and settles the round (true), or finds the result late
   // (false). `la_partage`: a zero gives back half of every even-money stake.
   bool bet_time_closed(bool la_partage);
 
   // The result `back` rounds ago, 1 the latest; std::out_of_range when the
   // table shows fewer.
-  int result(std::size_t back) const;
+  int result(std::size_t back) const {
+    if (back < 1 || back > history_.size()) not_shown(back);
+    return history_[history_.size() - back];
+  }
   std::size_t results_shown() const { return history_.size(); }
 
   // Chips: the selected chip goes on a spot; repeat places the last settled
   // round's chips again; double doubles every chip on the layout.
   void select_chip(Amount chip) { chip_ = chip; }
   bool has_chip() const { return chip_.has_value(); }
-  void place(Spot spot);  // std::logic_error when no chip is selected
+  void place(Spot spot) {  // std::logic_error when no chip is selected
+    if (!chip_) no_chip();
+    stake(spot, *chip_);
+  }
   void repeat();
   void double_up();
 
@@ -87,7 +124,12 @@ class Table {
 
   bool draw(double rate) { return rate > 0 && timing_draws_->random() < rate; }
   void settle(bool la_partage);
-  void stake(Spot spot, Amount amount);
+  void stake(Spot spot, Amount amount) {
+    balance_ -= amount;
+    layouts_[current_].add(spot, amount);
+  }
+  [[noreturn]] static void no_chip();
+  [[noreturn]] void not_shown(std::size_t back) const;
 
   Mersenne wheel_;
   std::optional<Mersenne> timing_draws_;  // only with a rate above 0

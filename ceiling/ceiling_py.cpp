@@ -53,22 +53,17 @@ std::unique_ptr<cl::Ceiling> solve(const std::string& table, nb::handle balance,
   const cl::Money money = money_of(balance, goal, max_loss);
   const cl::Search how = search_of(search);
   std::unique_ptr<cl::Ceiling> solved;
-  std::exception_ptr error;
   backtest::Workers worker(1);
   {
     nb::gil_scoped_release released;
     worker.start(1, [&] {
-      if (!worker.next()) return;
-      try {
-        solved = std::make_unique<cl::Ceiling>(table, money, how, &worker.stopping());
-      } catch (...) {
-        error = std::current_exception();
-      }
+      if (worker.next().count == 0) return;
+      solved = std::make_unique<cl::Ceiling>(table, money, how, &worker.stopping());
       worker.done();
     });
   }
   watch(worker, 1, nb::none(), [] {});
-  if (error) std::rethrow_exception(error);
+  worker.rethrow();
   return solved;
 }
 

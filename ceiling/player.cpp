@@ -17,14 +17,15 @@ PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed, const std
   casino::Table table(seed);
   table.set_balance(grid.balance(grid.start));
   PlayedSession session;
+  std::vector<casino::ChipRun> runs;
   while (table.balance() < grid.target) {
     if (stop && *stop) throw casino::Interrupted();
     const std::optional<Play> play = ceiling.play(grid.index(table.balance()));
     if (!play) return session;
     table.can_I_bet();
     // Every chip is a whole multiple of the smallest: the chips make every stake.
-    const std::optional<std::vector<casino::ChipRun>> runs = chips.greedy(play->stake);
-    for (const casino::ChipRun& run : *runs) {
+    chips.greedy(play->stake, runs);
+    for (const casino::ChipRun& run : runs) {
       table.select_chip(chips.chips()[run.chip]);
       for (long long k = 0; k < run.count; ++k) table.place(play->spot);
     }
@@ -48,15 +49,11 @@ void PlayedRun::start(unsigned threads) {
 
 void PlayedRun::work() {
   Played mine;
-  try {
-    while (const std::optional<std::size_t> i = workers_.next()) {
-      const PlayedSession session = play_session(ceiling_, first_seed_ + *i, &workers_.stopping());
-      mine.won += session.won;
-      mine.spins += session.spins;
-      workers_.done();
-    }
-  } catch (const casino::Interrupted&) {
-    // Stopped: the run's figures are not used.
+  for (backtest::Workers::Jobs job = workers_.next(); job.count > 0; job = workers_.next()) {
+    const PlayedSession session = play_session(ceiling_, first_seed_ + job.first, &workers_.stopping());
+    mine.won += session.won;
+    mine.spins += session.spins;
+    workers_.done();
   }
   std::lock_guard lock(workers_.totals_mutex());
   result_.won += mine.won;

@@ -39,8 +39,11 @@ class PlayedRun {
   std::size_t played() const { return workers_.played(); }
   unsigned threads() const { return workers_.threads(); }
   void stop() { workers_.stop(); }
-  // After the run.
-  const Played& result() const { return result_; }
+  // After the run (rethrows what stopped a worker other than a stop).
+  const Played& result() const {
+    workers_.rethrow();
+    return result_;
+  }
 
  private:
   void work();

@@ -97,7 +97,7 @@ EngineTable::EngineTable(const EngineCall& call)
 
 nb::tuple EngineTable::run(const engines::RecoveryStart& start, engines::EngineRules& rules) {
   Record record(call_, host_);
-  engines::RecoveryTable table{host_, platform_, record, &split_power};
+  engines::RecoveryTable table(host_, platform_, record, &split_power);
   engines::RecoveryOutcome outcome = engines::run_recovery(start, rules, table);
   return nb::make_tuple(outcome.spin, call_.spins, from_money(outcome.balance), call_.balances,
                         call_.results, outcome.cont);

@@ -42,10 +42,10 @@ nb::tuple five_double_streets(const EngineCall& call) {
   options.repeat_after_loss = !equals(settings.option, nb::str(kSlut));
   options.stake_us = start.stake_us;
 
-  auto select = [&](long long run_spin) {
-    return double_streets_by_name(call.casino, call.table, nb::int_(run_spin),
-                                  settings.first_street, settings.second_street, settings.setup,
-                                  settings.option);
+  auto select = [&](long long run_spin, selection::Positions& positions) {
+    positions = double_streets_by_name(call.casino, call.table, nb::int_(run_spin),
+                                       settings.first_street, settings.second_street,
+                                       settings.setup, settings.option);
   };
   EngineTable table(call);
   engines::FiveDoubleStreets rules(options, select, &double_streets_of, table.host(),

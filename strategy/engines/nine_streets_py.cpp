@@ -29,10 +29,11 @@ nb::tuple nine_streets(const EngineCall& call) {
   EngineTable table(call);
   engines::NineStreets rules(
       settings.change_after, start.stake_us,
-      [&](int group) {
-        return streets_by_name(nb::int_(group), settings.first_street, settings.second_street,
-                               settings.third_street, settings.prog, settings.first_after_change,
-                               settings.second_after_change, settings.third_after_change);
+      [&](int group, std::vector<int>& streets) {
+        streets = streets_by_name(nb::int_(group), settings.first_street, settings.second_street,
+                                  settings.third_street, settings.prog,
+                                  settings.first_after_change, settings.second_after_change,
+                                  settings.third_after_change);
       },
       &on_streets, table.host(), table.platform());
   return table.run(start, rules);

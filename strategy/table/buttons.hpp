@@ -46,8 +46,9 @@ std::optional<Position> position_of(Button button, CasinoIs&& casino_is, TableIs
 // Reads the screen size, asks `clicks()` for the number of presses, presses
 // the button that many times at its position scaled to the screen (10 ms
 // after each press) and parks the pointer in the middle of the screen.
-template <typename Clicks>
-void press(const Position& position, TableHost& host, Platform& platform, Clicks&& clicks) {
+// Host and Platform_: the operations of TableHost and Platform it calls.
+template <typename Host, typename Platform_, typename Clicks>
+void press(const Position& position, Host& host, Platform_& platform, Clicks&& clicks) {
   const ScreenSize screen = platform.screen_size();
   const double x = position.x * screen.width / position.screen_width;
   const double y = position.y * screen.height / position.screen_height;

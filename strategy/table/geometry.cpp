@@ -18,12 +18,20 @@ std::int64_t find_street(std::int64_t result) {
   return floor_div(result - 1, 3);
 }
 
-std::vector<std::int64_t> find_double_streets(std::int64_t result) {
-  if (result == 0) return {-1};
-  if (result >= 1 && result <= 3) return {1};
-  if (result >= 34 && result <= 36) return {11};
-  std::int64_t street = find_street(result);
-  return {street, street + 1};
+AtMost<std::int64_t, 2> find_double_streets(std::int64_t result) {
+  AtMost<std::int64_t, 2> holding;
+  if (result == 0) {
+    holding.push_back(-1);
+  } else if (result >= 1 && result <= 3) {
+    holding.push_back(1);
+  } else if (result >= 34 && result <= 36) {
+    holding.push_back(11);
+  } else {
+    const std::int64_t street = find_street(result);
+    holding.push_back(street);
+    holding.push_back(street + 1);
+  }
+  return holding;
 }
 
 int get_dozen(std::int64_t result) {

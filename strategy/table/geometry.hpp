@@ -6,19 +6,36 @@
 // Dozen 1-3 holds 1-12, 13-24, 25-36; 0 is none.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace zizer::geometry {
+
+// Up to N values in order, held in place.
+template <typename T, std::size_t N>
+class AtMost {
+ public:
+  void push_back(T value) { values_[size_++] = std::move(value); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T& operator[](std::size_t i) const { return values_[i]; }
+  const T* begin() const { return values_.data(); }
+  const T* end() const { return values_.data() + size_; }
+
+ private:
+  std::array<T, N> values_{};
+  std::size_t size_ = 0;
+};
 
 // Street index of a result: (result - 1) // 3 for results above 0; -1 for 0.
 // Integers of any sign follow the runtime's floor arithmetic.
 std::int64_t find_street(std::int64_t result);
 
 // The double streets holding a result, ascending; [-1] for 0.
-std::vector<std::int64_t> find_double_streets(std::int64_t result);
+AtMost<std::int64_t, 2> find_double_streets(std::int64_t result);
 
 // Dozen 1 to 3 of a result, 0 outside 1 to 36.
 int get_dozen(std::int64_t result);
@@ -32,14 +49,17 @@ std::pair<std::int64_t, std::int64_t> power_and_remainder(std::int64_t n, std::i
 // past its start. Values equal to zero are skipped; a value equal to the one
 // just taken is not taken again; the walk stops at a third distinct value.
 template <typename Value, typename Previous, typename IsZero, typename Equal>
-std::vector<Value> last_two_hit(Previous&& previous, IsZero&& is_zero, Equal&& equal) {
-  std::vector<Value> last_two;
+AtMost<Value, 2> last_two_hit(Previous&& previous, IsZero&& is_zero, Equal&& equal) {
+  AtMost<Value, 2> newest_first;
   while (std::optional<Value> value = previous()) {
     if (is_zero(*value)) continue;
-    if (last_two.size() == 2) break;
-    if (last_two.empty() || !equal(last_two.back(), *value)) last_two.push_back(*value);
+    if (newest_first.size() == 2) break;
+    if (newest_first.empty() || !equal(newest_first[newest_first.size() - 1], *value))
+      newest_first.push_back(*value);
   }
-  return {last_two.rbegin(), last_two.rend()};
+  AtMost<Value, 2> last_two;
+  for (std::size_t i = newest_first.size(); i-- > 0;) last_two.push_back(newest_first[i]);
+  return last_two;
 }
 
 // The first two distinct dozens of a history, first seen first; a lone dozen

@@ -5,12 +5,13 @@
 // Double streets are numbered 1 to 11 and street indexes 0 to 11 as in
 // geometry.hpp; the six disjoint double streets are 1, 3, 5, 7, 9 and 11.
 // Every function throws std::invalid_argument (the runtime's ValueError) where
-// taking a value out of a list finds it missing.
+// taking a value out of a list finds it missing. The selections fill a list
+// the caller keeps (its storage is reused from one spin to the next).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "strategy/common/host.hpp"
@@ -53,25 +54,43 @@ enum class Variant { gp, slut, plague };
 // disjoint double streets without d. In the French setup the half of street1
 // keeps its double streets and the other half is one even-money bet.
 // Usually five double streets; four when street2 < street1.
-Positions gp(StreetIndex street1, StreetIndex street2, Setup setup);
+void gp(StreetIndex street1, StreetIndex street2, Setup setup, Positions& out);
 
 // Slut: the six disjoint double streets without the one that `spin` (the
 // engine's spin counter, from 1) leaves open: spin 1 leaves 1 open, spin 2
 // leaves 3, ..., spin 7 leaves 1 again (floor modulo for any integer).
-Positions slut(std::int64_t spin, Setup setup);
+void slut(std::int64_t spin, Setup setup, Positions& out);
 
 // The disjoint double street (1, 3, ..., 11) holding a result 1 to 36.
 int disjoint_double_street(int result);
 
-// Answers which disjoint double street holds a non-zero result; a value that
-// is not one of the six makes plague() throw std::invalid_argument.
-using DisjointDoubleStreetOf = std::function<int(int result)>;
+// Plague's positions: the six disjoint double streets without `open` (none:
+// all six); an `open` that is not one of the six throws std::invalid_argument.
+void plague_without(std::optional<int> open, Setup setup, Positions& out);
+
+inline constexpr int kPlagueLookBack = 13;
+inline constexpr double kPlagueZeroPause = 0.5;
 
 // Plague: the six disjoint double streets without the one holding the most
 // recent non-zero result. Looks back through host.result_check(1 .. 13),
 // pausing 0.5 s after each zero result; thirteen zeros leave all six.
-Positions plague(TableHost& host, Platform& platform, Setup setup,
-                 const DisjointDoubleStreetOf& double_street_of = disjoint_double_street);
+// `double_street_of(result)` answers which disjoint double street holds a
+// non-zero result. Host and Platform_: the operations of TableHost and
+// Platform that it calls.
+template <typename Host, typename Platform_, typename DoubleStreetOf = int (*)(int)>
+void plague(Host& host, Platform_& platform, Setup setup, Positions& out,
+            DoubleStreetOf&& double_street_of = &disjoint_double_street) {
+  for (int k = 1; k <= kPlagueLookBack; ++k) {
+    platform.check_interrupt();
+    const int result = host.result_check(k);
+    if (result == 0) {
+      platform.sleep(kPlagueZeroPause);
+      continue;
+    }
+    return plague_without(double_street_of(result), setup, out);
+  }
+  plague_without(std::nullopt, setup, out);
+}
 
 // Which three labels leave their streets open: prog 0 (`streets_change`
 // false) always takes the first three; otherwise group 1 takes the first
@@ -82,9 +101,9 @@ OpenLabels open_labels(bool streets_change, int streets_group);
 // The street indexes 0 to 11 without `open`, taken out in order, each by
 // value. Throws std::invalid_argument when an index is outside 0 to 11 or
 // given twice.
-std::vector<int> streets_without(const std::array<StreetIndex, 3>& open);
+void streets_without(const std::array<StreetIndex, 3>& open, std::vector<int>& out);
 
 // All twelve street indexes (no label leaves a street open).
-std::vector<int> all_streets();
+void all_streets(std::vector<int>& out);
 
 }  // namespace zizer::selection

@@ -26,7 +26,9 @@ nb::object binary(PyObject* (*op)(PyObject*, PyObject*), nb::handle a, nb::handl
 sel::Positions gp(nb::handle first_street, nb::handle second_street, nb::handle setup) {
   const sel::StreetIndex street1 = street_index(first_street);
   const sel::StreetIndex street2 = street_index(second_street);
-  return sel::gp(street1, street2, french_when_named(setup));
+  sel::Positions positions;
+  sel::gp(street1, street2, french_when_named(setup), positions);
+  return positions;
 }
 
 // The counter Slut leaves its double street open for: six[(spin - 1) % 6]
@@ -80,13 +82,18 @@ sel::Positions double_streets_native(nb::handle casino, nb::handle table, nb::ha
                                      nb::handle first_street, nb::handle second_street,
                                      nb::handle setup, nb::handle option) {
   const std::optional<sel::Variant> variant = variant_of(option);
+  sel::Positions positions;
   if (variant == sel::Variant::plague) {
     PyTableHost host(casino, table);
     PyPlatform platform;
-    return sel::plague(host, platform, regular_when_named(setup), &disjoint_double_street);
+    sel::plague(host, platform, regular_when_named(setup), positions, &disjoint_double_street);
+    return positions;
   }
   if (variant == sel::Variant::gp) return gp(first_street, second_street, setup);
-  if (variant == sel::Variant::slut) return sel::slut(slut_counter(spin), french_when_named(setup));
+  if (variant == sel::Variant::slut) {
+    sel::slut(slut_counter(spin), french_when_named(setup), positions);
+    return positions;
+  }
   raise_unknown_option(option);
 }
 
@@ -112,12 +119,14 @@ std::vector<int> streets_native(nb::handle streets_group, nb::handle first_stree
                                                            : 0;
     labels = sel::open_labels(true, group);
   }
-  auto without = [](nb::handle a, nb::handle b, nb::handle c) {
+  std::vector<int> streets;
+  auto without = [&](nb::handle a, nb::handle b, nb::handle c) {
     // All three labels are read before any street is taken out.
     const sel::StreetIndex first = street_index(a);
     const sel::StreetIndex second = street_index(b);
     const sel::StreetIndex third = street_index(c);
-    return sel::streets_without({first, second, third});
+    sel::streets_without({first, second, third}, streets);
+    return streets;
   };
   switch (labels) {
     case sel::OpenLabels::first:
@@ -128,7 +137,8 @@ std::vector<int> streets_native(nb::handle streets_group, nb::handle first_stree
     case sel::OpenLabels::none:
       break;
   }
-  return sel::all_streets();
+  sel::all_streets(streets);
+  return streets;
 }
 
 nb::list bet_on_streets(nb::handle streets_group, nb::handle first_street,

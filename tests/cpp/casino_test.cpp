@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "casino/chips.hpp"
@@ -334,6 +336,47 @@ TEST(NativeTableHost, AnswersAsTheStandInHostDoes) {
   EXPECT_THROW(host.placement_plan(9, Money::real(1.0)), std::invalid_argument);  // 0.111...
   EXPECT_THROW(host.result_check(14), std::invalid_argument);
   EXPECT_EQ(&table_data("no such table"), &default_table());
+}
+
+TEST(NativeTableHost, APlanAskedAgainIsTheSameAndAFailedOneIsNotKept) {
+  Table table(5);
+  NativeTableHost host(table, table_data("Immersive Roulette"), false, Placement::plan);
+  auto chips = [&](double amount) {
+    std::vector<std::pair<HostRef, long long>> runs;
+    for (const ChipCount& run : host.find_best_combination(Money::real(amount)))
+      runs.emplace_back(run.chip, run.count);
+    return runs;
+  };
+  const auto of_1_3 = chips(1.3);  // 1 + 0.2 + 0.1
+  ASSERT_EQ(of_1_3.size(), 3u);
+  EXPECT_EQ(chips(0.5).size(), 1u);
+  EXPECT_EQ(chips(1.3), of_1_3);
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_THROW(host.find_best_combination(Money::real(0.15)), std::invalid_argument);
+  EXPECT_EQ(chips(1.3), of_1_3);
+  EXPECT_EQ(host.placement_plan(5, Money::real(2.0)).doubles, std::vector<long long>{2});
+  EXPECT_THROW(host.placement_plan(9, Money::real(2.0)), std::invalid_argument);
+  EXPECT_THROW(host.placement_plan(9, Money::real(2.0)), std::invalid_argument);
+  EXPECT_EQ(host.placement_plan(2, Money::real(2.0)).doubles, std::vector<long long>{1});  // 0.5 * 2
+}
+
+// The stop flag is read at the first check and then at every kStopCadence-th.
+TEST(VirtualPlatform, AStopIsSeenWithinTheCadence) {
+  std::atomic<bool> stop{false};
+  VirtualPlatform platform(&stop);
+  for (int check = 0; check < 3 * VirtualPlatform::kStopCadence; ++check)
+    platform.check_interrupt();
+  stop = true;
+  int checks = 0;
+  try {
+    for (; checks <= VirtualPlatform::kStopCadence; ++checks) platform.check_interrupt();
+  } catch (const Interrupted&) {
+  }
+  EXPECT_LT(checks, VirtualPlatform::kStopCadence);
+  EXPECT_THROW(VirtualPlatform(&stop).check_interrupt(), Interrupted);
+  VirtualPlatform unstoppable;
+  for (int check = 0; check < 3 * VirtualPlatform::kStopCadence; ++check)
+    unstoppable.check_interrupt();
 }
 
 }  // namespace

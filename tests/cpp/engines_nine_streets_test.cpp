@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,20 +45,24 @@ class StreetTable final : public TableHost, public Platform {
   void check_interrupt() override {}
 };
 
+// The engine with its selection and hit test as plain functions.
+using Nine = NineStreets<std::function<void(int, std::vector<int>&)>,
+                         std::function<bool(int, const std::vector<int>&)>, StreetTable, StreetTable>;
+
 const std::vector<int> kGroup1 = {1, 2, 3, 5, 6, 7, 8, 9, 10};
 const std::vector<int> kGroup2 = {0, 2, 3, 4, 6, 7, 8, 10, 11};
 
 struct Rules {
   StreetTable table;
   std::vector<int> groups_asked;
-  NineStreets rules;
+  Nine rules;
 
   explicit Rules(long long change_after, bool stake_us = false)
       : rules(
             change_after, stake_us,
-            [this](int group) {
+            [this](int group, std::vector<int>& streets) {
               groups_asked.push_back(group);
-              return group == 1 ? kGroup1 : kGroup2;
+              streets = group == 1 ? kGroup1 : kGroup2;
             },
             [](int result, const std::vector<int>& streets) {
               return result > 0 && std::find(streets.begin(), streets.end(), (result - 1) / 3) !=
@@ -155,9 +160,9 @@ TEST(NineStreets, HitsPaysAndPauses) {
   EXPECT_FALSE(r.rules.is_hit(36));  // street #12 is open
   EXPECT_EQ(r.rules.refund(0, RecoveryState{}), Money::integer(0));
   EXPECT_TRUE(r.rules.repeat_after_partial_win());
-  EXPECT_EQ(NineStreets::kShape.spots, 9);
-  EXPECT_EQ(NineStreets::kShape.units_back_on_hit, 12);
-  EXPECT_EQ(NineStreets::kShape.max_bet_index, 3u);
+  EXPECT_EQ(Nine::kShape.spots, 9);
+  EXPECT_EQ(Nine::kShape.units_back_on_hit, 12);
+  EXPECT_EQ(Nine::kShape.max_bet_index, 3u);
 
   for (FreshPlacement placement : {FreshPlacement::first, FreshPlacement::later}) {
     PressPauses elsewhere = r.rules.press_pauses(placement);

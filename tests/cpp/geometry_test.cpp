@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace zizer::geometry {
 namespace {
+
+std::vector<std::int64_t> double_streets(std::int64_t result) {
+  const auto holding = find_double_streets(result);
+  return {holding.begin(), holding.end()};
+}
 
 TEST(Geometry, StreetsAndDoubleStreetsOfEveryResult) {
   for (std::int64_t result = 1; result <= 36; ++result) {
@@ -16,10 +22,10 @@ TEST(Geometry, StreetsAndDoubleStreetsOfEveryResult) {
       EXPECT_GE(result, 3 * d - 2) << result;
       EXPECT_LE(result, 3 * d + 3) << result;
     }
-    EXPECT_EQ(find_double_streets(result).size(), (result <= 3 || result >= 34) ? 1u : 2u);
+    EXPECT_EQ(double_streets(result).size(), (result <= 3 || result >= 34) ? 1u : 2u);
   }
   EXPECT_EQ(find_street(0), -1);
-  EXPECT_EQ(find_double_streets(0), std::vector<std::int64_t>{-1});
+  EXPECT_EQ(double_streets(0), std::vector<std::int64_t>{-1});
   EXPECT_EQ(find_street(-5), -2);  // floor arithmetic outside the wheel
 }
 
@@ -29,7 +35,7 @@ TEST(Geometry, ResultsBeyondThirtyTwoBits) {
   const std::int64_t two_to_40 = std::int64_t(1) << 40;
   EXPECT_EQ(find_street(3 * two_to_40 + 1), two_to_40);
   EXPECT_EQ(find_street(-3 * two_to_40), -two_to_40 - 1);
-  EXPECT_EQ(find_double_streets(3 * two_to_40 + 1),
+  EXPECT_EQ(double_streets(3 * two_to_40 + 1),
             (std::vector<std::int64_t>{two_to_40, two_to_40 + 1}));
   EXPECT_EQ(power_and_remainder(std::int64_t(1) << 33, 2), std::make_pair(std::int64_t(33), std::int64_t(0)));
 }

@@ -27,6 +27,39 @@ Positions ds_list(std::initializer_list<int> ds_numbers) {
   return out;
 }
 
+// A selection's positions, from the list it fills.
+template <typename Select>
+Positions chosen(Select&& select) {
+  Positions positions = {Position::high()};  // filled afresh, whatever it held
+  select(positions);
+  return positions;
+}
+
+Positions gp_of(StreetIndex street1, StreetIndex street2, Setup setup) {
+  return chosen([&](Positions& out) { selection::gp(street1, street2, setup, out); });
+}
+
+Positions slut_of(std::int64_t spin, Setup setup) {
+  return chosen([&](Positions& out) { selection::slut(spin, setup, out); });
+}
+
+template <typename... Args>
+Positions plague_of(Args&&... args) {
+  return chosen([&](Positions& out) { selection::plague(args..., out); });
+}
+
+template <typename Of>
+Positions plague_of_with(TableHost& table, Platform& platform, Setup setup, Of&& double_street_of) {
+  return chosen(
+      [&](Positions& out) { selection::plague(table, platform, setup, out, double_street_of); });
+}
+
+std::vector<int> streets(const std::array<StreetIndex, 3>& open) {
+  std::vector<int> out = {99};
+  streets_without(open, out);
+  return out;
+}
+
 // A table whose history is scripted; every call is recorded in `log`.
 class ScriptedTable final : public TableHost {
  public:
@@ -81,22 +114,22 @@ class RecordingPlatform final : public Platform {
 };
 
 TEST(Selection, GpLeavesTheTwoStreetsOpen) {
-  EXPECT_EQ(gp(0, 5, Setup::regular), ds_list({2, 4, 7, 9, 11}));
-  EXPECT_EQ(gp(4, 5, Setup::regular), ds_list({1, 3, 7, 9, 11}));
-  EXPECT_EQ(gp(10, 11, Setup::other), ds_list({1, 3, 5, 7, 9}));
-  EXPECT_EQ(gp(2, 1, Setup::regular), ds_list({4, 6, 8, 10}));
-  EXPECT_EQ(gp(0, 3, Setup::french), (Positions{ds(2), ds(5), H}));
-  EXPECT_EQ(gp(8, 11, Setup::french), (Positions{L, ds(7), ds(10)}));
+  EXPECT_EQ(gp_of(0, 5, Setup::regular), ds_list({2, 4, 7, 9, 11}));
+  EXPECT_EQ(gp_of(4, 5, Setup::regular), ds_list({1, 3, 7, 9, 11}));
+  EXPECT_EQ(gp_of(10, 11, Setup::other), ds_list({1, 3, 5, 7, 9}));
+  EXPECT_EQ(gp_of(2, 1, Setup::regular), ds_list({4, 6, 8, 10}));
+  EXPECT_EQ(gp_of(0, 3, Setup::french), (Positions{ds(2), ds(5), H}));
+  EXPECT_EQ(gp_of(8, 11, Setup::french), (Positions{L, ds(7), ds(10)}));
 }
 
 TEST(Selection, GpAtTheEndsOfTheIntegerRange) {
   constexpr StreetIndex kMax = std::numeric_limits<StreetIndex>::max();
   constexpr StreetIndex kMin = std::numeric_limits<StreetIndex>::min();
   const Positions six = ds_list({1, 3, 5, 7, 9, 11});
-  EXPECT_EQ(gp(kMax, kMax, Setup::regular), six);
-  EXPECT_EQ(gp(kMax - 1, kMax, Setup::regular), six);
-  EXPECT_EQ(gp(kMin, kMin + 1, Setup::french), (Positions{ds(1), ds(3), ds(5), H}));
-  EXPECT_EQ(gp(kMax, 0, Setup::french), (Positions{L, ds(8), ds(10)}));
+  EXPECT_EQ(gp_of(kMax, kMax, Setup::regular), six);
+  EXPECT_EQ(gp_of(kMax - 1, kMax, Setup::regular), six);
+  EXPECT_EQ(gp_of(kMin, kMin + 1, Setup::french), (Positions{ds(1), ds(3), ds(5), H}));
+  EXPECT_EQ(gp_of(kMax, 0, Setup::french), (Positions{L, ds(8), ds(10)}));
 }
 
 TEST(Selection, SlutRotatesForEveryCounter) {
@@ -109,11 +142,11 @@ TEST(Selection, SlutRotatesForEveryCounter) {
     Positions expected;
     for (int d : kSix)
       if (d != expected_open) expected.push_back(ds(d));
-    EXPECT_EQ(slut(spin, Setup::regular), expected) << std::int64_t(spin);
+    EXPECT_EQ(slut_of(spin, Setup::regular), expected) << std::int64_t(spin);
   }
-  EXPECT_EQ(slut(2, Setup::french), (Positions{ds(1), ds(5), H}));
-  EXPECT_EQ(slut(5, Setup::french), (Positions{L, ds(7), ds(11)}));
-  EXPECT_EQ(slut(5, Setup::other), ds_list({1, 3, 5, 7, 11}));
+  EXPECT_EQ(slut_of(2, Setup::french), (Positions{ds(1), ds(5), H}));
+  EXPECT_EQ(slut_of(5, Setup::french), (Positions{L, ds(7), ds(11)}));
+  EXPECT_EQ(slut_of(5, Setup::other), ds_list({1, 3, 5, 7, 11}));
 }
 
 TEST(Selection, DisjointDoubleStreetHoldsTheResult) {
@@ -128,7 +161,7 @@ TEST(Selection, DisjointDoubleStreetHoldsTheResult) {
 TEST(Selection, PlagueLooksBackPastZeros) {
   ScriptedTable table({0, 0, 20, 5});
   RecordingPlatform platform(table.log);
-  EXPECT_EQ(plague(table, platform, Setup::other), (Positions{L, ds(9), ds(11)}));
+  EXPECT_EQ(plague_of(table, platform, Setup::other), (Positions{L, ds(9), ds(11)}));
   EXPECT_EQ(table.log, (std::vector<std::string>{"result_check 1", "sleep 0.500000",
                                                  "result_check 2", "sleep 0.500000",
                                                  "result_check 3"}));
@@ -138,7 +171,7 @@ TEST(Selection, PlagueLooksBackPastZeros) {
 TEST(Selection, PlagueGivesUpAfterThirteenZeros) {
   ScriptedTable table(std::vector<int>(13, 0));
   RecordingPlatform platform(table.log);
-  EXPECT_EQ(plague(table, platform, Setup::french), ds_list({1, 3, 5, 7, 9, 11}));
+  EXPECT_EQ(plague_of(table, platform, Setup::french), ds_list({1, 3, 5, 7, 9, 11}));
   EXPECT_EQ(table.log.size(), 26u);
   EXPECT_EQ(table.log.back(), "sleep 0.500000");
 }
@@ -146,21 +179,22 @@ TEST(Selection, PlagueGivesUpAfterThirteenZeros) {
 TEST(Selection, PlagueRefusesADoubleStreetOutsideTheSix) {
   ScriptedTable table({8});
   RecordingPlatform platform(table.log);
-  EXPECT_THROW(plague(table, platform, Setup::regular, [](int) { return 2; }),
+  EXPECT_THROW(plague_of_with(table, platform, Setup::regular, [](int) { return 2; }),
                std::invalid_argument);
-  EXPECT_EQ(plague(table, platform, Setup::regular, [](int) { return 11; }),
+  EXPECT_EQ(plague_of_with(table, platform, Setup::regular, [](int) { return 11; }),
             ds_list({1, 3, 5, 7, 9}));
 }
 
 TEST(Selection, StreetsWithoutTheOpenOnes) {
-  EXPECT_EQ(streets_without({0, 4, 11}), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(streets_without({11, 6, 2}), (std::vector<int>{0, 1, 3, 4, 5, 7, 8, 9, 10}));
-  EXPECT_THROW(streets_without({1, 1, 2}), std::invalid_argument);
-  EXPECT_THROW(streets_without({1, 2, 12}), std::invalid_argument);
-  EXPECT_THROW(streets_without({-1, 2, 3}), std::invalid_argument);
-  EXPECT_THROW(streets_without({std::numeric_limits<StreetIndex>::min(), 2, 3}),
-               std::invalid_argument);
-  EXPECT_EQ(all_streets().size(), 12u);
+  EXPECT_EQ(streets({0, 4, 11}), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(streets({11, 6, 2}), (std::vector<int>{0, 1, 3, 4, 5, 7, 8, 9, 10}));
+  EXPECT_THROW(streets({1, 1, 2}), std::invalid_argument);
+  EXPECT_THROW(streets({1, 2, 12}), std::invalid_argument);
+  EXPECT_THROW(streets({-1, 2, 3}), std::invalid_argument);
+  EXPECT_THROW(streets({std::numeric_limits<StreetIndex>::min(), 2, 3}), std::invalid_argument);
+  std::vector<int> all = {99};
+  all_streets(all);
+  EXPECT_EQ(all, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(Selection, OpenLabelsFollowTheChangeSettingAndTheGroup) {
