@@ -28,10 +28,16 @@ needs_timer_signal = pytest.mark.skipif(not hasattr(signal, "setitimer"),
 def ctrl_c_after(seconds):
     """The runtime's Ctrl+C handler, fired by a timer signal after `seconds`:
     KeyboardInterrupt in the main thread at its next signal check. The
-    collector's callbacks (hypothesis keeps one) are off meanwhile: the
-    interpreter drops an exception raised while one of them runs."""
+    collector is off meanwhile, its callbacks (hypothesis keeps one) too, and
+    what it had to collect is collected first: the interpreter drops an
+    exception raised while a callback or a finalizer that it runs is running
+    (a worker of a parallel run holds other tests' garbage, with finalizers,
+    whenever this test comes)."""
     callbacks = gc.callbacks[:]
     gc.callbacks.clear()
+    gc.collect()
+    collecting = gc.isenabled()
+    gc.disable()
     previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
     signal.setitimer(signal.ITIMER_REAL, seconds)
     try:
@@ -39,6 +45,8 @@ def ctrl_c_after(seconds):
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)
+        if collecting:
+            gc.enable()
         gc.callbacks[:] = callbacks
 
 
