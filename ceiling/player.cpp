@@ -1,39 +1,59 @@
 #include "ceiling/player.hpp"
 
+#include <array>
 #include <limits>
 #include <stdexcept>
 
-#include "casino/chips.hpp"
 #include "casino/host.hpp"
-#include "casino/table.hpp"
 
 namespace zizer::ceiling {
 
-PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed, const std::atomic<bool>* stop) {
+namespace {
+
+constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
+
+std::vector<Amount> chip_values(const Ceiling& ceiling) {
   std::vector<Amount> values;
   for (const casino::Listed& chip : ceiling.table().chips) values.push_back(chip.amount);
-  const casino::ChipSet chips(values);
-  const Grid& grid = ceiling.grid();
-  casino::Table table(seed);
-  table.set_balance(grid.balance(grid.start));
+  return values;
+}
+
+casino::TableDraws draws_of(std::uint64_t seed) {
+  casino::TableDraws draws;
+  casino::seed_tables(seed, {}, {&draws, 1});
+  return draws;
+}
+
+}  // namespace
+
+Seat::Seat(const Ceiling& ceiling)
+    : ceiling_(ceiling), chips_(chip_values(ceiling)), table_(draws_of(0), {}) {}
+
+PlayedSession Seat::play(const casino::TableDraws& draws, const std::atomic<bool>* stop) {
+  const Grid& grid = ceiling_.grid();
+  table_.reopen(draws);
+  table_.set_balance(grid.balance(grid.start));
   PlayedSession session;
-  std::vector<casino::ChipRun> runs;
-  while (table.balance() < grid.target) {
+  while (table_.balance() < grid.target) {
     if (stop && *stop) throw casino::Interrupted();
-    const std::optional<Play> play = ceiling.play(grid.index(table.balance()));
+    const std::optional<Play> play = ceiling_.play(grid.index(table_.balance()));
     if (!play) return session;
-    table.can_I_bet();
+    table_.can_I_bet();
     // Every chip is a whole multiple of the smallest: the chips make every stake.
-    chips.greedy(play->stake, runs);
-    for (const casino::ChipRun& run : runs) {
-      table.select_chip(chips.chips()[run.chip]);
-      for (long long k = 0; k < run.count; ++k) table.place(play->spot);
+    chips_.greedy(play->stake, runs_);
+    for (const casino::ChipRun& run : runs_) {
+      table_.select_chip(chips_.chips()[run.chip]);
+      for (long long k = 0; k < run.count; ++k) table_.place(play->spot);
     }
-    table.bet_time_closed(ceiling.la_partage());
+    table_.bet_time_closed(ceiling_.la_partage());
     ++session.spins;
   }
   session.won = true;
   return session;
+}
+
+PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed, const std::atomic<bool>* stop) {
+  return Seat(ceiling).play(draws_of(seed), stop);
 }
 
 PlayedRun::PlayedRun(const Ceiling& ceiling, std::uint64_t first_seed, std::size_t sessions)
@@ -49,11 +69,18 @@ void PlayedRun::start(unsigned threads) {
 
 void PlayedRun::work() {
   Played mine;
-  for (backtest::Workers::Jobs job = workers_.next(); job.count > 0; job = workers_.next()) {
-    const PlayedSession session = play_session(ceiling_, first_seed_ + job.first, &workers_.stopping());
-    mine.won += session.won;
-    mine.spins += session.spins;
-    workers_.done();
+  Seat seat(ceiling_);
+  // Sessions are taken a block at a time, their tables' generators seeded side by side.
+  std::array<casino::TableDraws, kBlock> draws;
+  for (backtest::Workers::Jobs block = workers_.next(kBlock); block.count > 0;
+       block = workers_.next(kBlock)) {
+    casino::seed_tables(first_seed_ + block.first, {}, {draws.data(), block.count});
+    for (std::size_t k = 0; k < block.count; ++k) {
+      const PlayedSession session = seat.play(draws[k], &workers_.stopping());
+      mine.won += session.won;
+      mine.spins += session.spins;
+      workers_.done();
+    }
   }
   std::lock_guard lock(workers_.totals_mutex());
   result_.won += mine.won;

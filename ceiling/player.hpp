@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "backtest/workers.hpp"
+#include "casino/chips.hpp"
+#include "casino/table.hpp"
 #include "ceiling/ceiling.hpp"
 
 namespace zizer::ceiling {
@@ -19,7 +21,24 @@ struct PlayedSession {
   long long spins = 0;
 };
 
-// Throws casino::Interrupted once `stop` is raised.
+// What a player keeps from one session to the next: the table's chips, the
+// table and the chips of a stake.
+class Seat {
+ public:
+  explicit Seat(const Ceiling& ceiling);
+
+  // Plays the session at the table of `draws` (casino::seed_tables). Throws
+  // casino::Interrupted once `stop` is raised.
+  PlayedSession play(const casino::TableDraws& draws, const std::atomic<bool>* stop = nullptr);
+
+ private:
+  const Ceiling& ceiling_;
+  casino::ChipSet chips_;
+  casino::Table table_;
+  std::vector<casino::ChipRun> runs_;
+};
+
+// The session at the table seeded `seed`, at a seat of its own.
 PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed,
                            const std::atomic<bool>* stop = nullptr);
 
