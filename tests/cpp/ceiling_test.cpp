@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- The table's game, read from the casino ----------------------------------
 
 struct TableCase {
-  std::string table;
+  std::string name, table;
   Money money;
   double unit, floor, target;
   std::int64_t start, states;
@@ -201,15 +201,18 @@ TEST_P(TableGrid, SpansTheFloorToTheTargetOnTheChipsGrid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, TableGrid,
-    testing::Values(TableCase{"Immersive Roulette", amounts(100, 10, 50), 0.1, 50, 110, 500, 600},
+    testing::Values(TableCase{"Immersive", "Immersive Roulette", amounts(100, 10, 50), 0.1, 50, 110, 500, 600},
                     // La Partage: half a chip.
-                    TableCase{"French Roulette Gold", amounts(100, 10, 50), 0.05, 50, 110, 1000, 1200},
-                    TableCase{"StakeUs Roulette", amounts(10, 1, 5), 0.01, 5, 11, 500, 600},
+                    TableCase{"LaPartage", "French Roulette Gold", amounts(100, 10, 50), 0.05, 50, 110, 1000,
+                              1200},
+                    TableCase{"StakeUs", "StakeUs Roulette", amounts(10, 1, 5), 0.01, 5, 11, 500, 600},
                     // A loss limit beyond the balance: the floor is 0.
-                    TableCase{"Immersive Roulette", amounts(20, 10, 50), 0.1, 0, 30, 200, 300},
+                    TableCase{"FloorAtZero", "Immersive Roulette", amounts(20, 10, 50), 0.1, 0, 30, 200, 300},
                     // Off the grid: the balances lie 0.05 above it, the target
                     // is the first of them at 110.03 or more.
-                    TableCase{"Immersive Roulette", amounts(100.05, 9.98, 50), 0.1, 50.05, 110.03, 500, 600}));
+                    TableCase{"OffTheGrid", "Immersive Roulette", amounts(100.05, 9.98, 50), 0.1, 50.05, 110.03, 500,
+                              600}),
+    [](const testing::TestParamInfo<TableCase>& info) { return info.param.name; });
 
 TEST(Ceiling, RefusesAmountsAtOrBelowZeroAndTooManyBalances) {
   EXPECT_THROW(Ceiling("Immersive Roulette", amounts(0, 100, 500)), std::invalid_argument);
