@@ -6,8 +6,6 @@ namespace zizer::casino {
 
 namespace {
 
-constexpr std::int64_t kResults = 37;
-
 constexpr const char* kEvenChanceNames[] = {"red",  "black",      "odd",
                                             "even", "first_half", "second_half"};
 
@@ -49,26 +47,6 @@ std::span<const int> wheel_section(int number, int length, std::array<int, 37>& 
   const std::size_t start = centre + size - std::size_t(length / 2);
   for (int i = 0; i < length; ++i) out[std::size_t(i)] = kWheel[(start + std::size_t(i)) % size];
   return {out.data(), std::size_t(length)};
-}
-
-std::int64_t Layout::house_edge74(bool la_partage) const {
-  // Twice the 37 results' average payout of a stake s, in 74ths: 2 x numbers
-  // covered x (ratio + 1) x s, and s more for a La Partage half back on zero.
-  std::int64_t edge = 0;
-  for (Spot spot : spots()) {
-    const std::int64_t stake = stakes_[spot].ticks();
-    std::int64_t returned = spots::kFacts[spot].returned74 * stake;
-    if (la_partage && kind_of(spot) == SpotKind::even_chance) returned += stake;
-    edge += 2 * kResults * stake - returned;
-  }
-  return edge;
-}
-
-Amount Layout::even_money() const {
-  Amount sum;
-  for (Spot spot : spots())
-    if (kind_of(spot) == SpotKind::even_chance) sum += stakes_[spot];
-  return sum;
 }
 
 }  // namespace zizer::casino

@@ -101,25 +101,28 @@ constexpr std::uint64_t coverage(Spot spot) {
   return bits;
 }
 
-// Every spot's kind, coverage and what a tick on it brings back over the 37
-// results at the wheel's payouts, twice (2 x numbers covered x (ratio + 1)),
-// worked out at compile time.
+// Every spot's kind and coverage, worked out at compile time.
 struct SpotFacts {
   SpotKind kind;
   std::uint64_t coverage;
-  std::int64_t returned74;
 };
 
 inline constexpr std::array<SpotFacts, kSpots> kFacts = [] {
   std::array<SpotFacts, kSpots> facts{};
-  for (int s = 0; s < kSpots; ++s) {
-    const SpotKind kind = range_of(Spot(s)).kind;
-    const std::uint64_t covered = coverage(Spot(s));
-    facts[s] = {kind, covered,
-                2 * std::popcount(covered) * (kWheelPayouts[static_cast<int>(kind)] + 1)};
-  }
+  for (int s = 0; s < kSpots; ++s) facts[s] = {range_of(Spot(s)).kind, coverage(Spot(s))};
   return facts;
 }();
+
+// At the wheel's payouts a tick on any spot brings back 36 of the 37 results'
+// ticks on average (numbers covered x (ratio + 1) = 36): the house keeps a
+// 37th of every stake, whatever the spot.
+inline constexpr bool kEverySpotReturns36 = [] {
+  for (const SpotFacts& facts : kFacts)
+    if (std::popcount(facts.coverage) * (kWheelPayouts[static_cast<int>(facts.kind)] + 1) != 36)
+      return false;
+  return true;
+}();
+static_assert(kEverySpotReturns36);
 
 [[noreturn]] void index_outside(SpotKind kind, long long index);
 
@@ -165,13 +168,11 @@ class Layout {
       order_[count_++] = spot;
     }
     stakes_[spot] += stake;
+    total_ += stake;
+    if (kind_of(spot) == SpotKind::even_chance) even_money_ += stake;
   }
   Amount stake(Spot spot) const { return stakes_[spot]; }
-  Amount total() const {
-    Amount sum;
-    for (Spot spot : spots()) sum += stakes_[spot];
-    return sum;
-  }
+  Amount total() const { return total_; }
   std::span<const Spot> spots() const { return {order_.data(), count_}; }
   bool empty() const { return count_ == 0; }
   void clear() {
@@ -180,6 +181,7 @@ class Layout {
       listed_[spot / 64] = 0;
     }
     count_ = 0;
+    total_ = even_money_ = Amount();
   }
 
   // What the chips bring back when `result` comes (the stakes of winning
@@ -209,17 +211,22 @@ class Layout {
 
   // The house edge the chips pay in expectation at the wheel's payouts: their
   // stakes minus the average of what they bring back over the 37 results, in
-  // 74ths of a tick. A whole number: a 37th of every stake, but a 74th of an
-  // even-money stake at a La Partage table.
-  std::int64_t house_edge74(bool la_partage) const;
+  // 74ths of a tick. A whole number: a 37th of every stake (two 74ths), but a
+  // 74th of an even-money stake at a La Partage table, whose half back on zero
+  // returns the other.
+  std::int64_t house_edge74(bool la_partage) const {
+    return (2 * total_ - (la_partage ? even_money_ : Amount())).ticks();
+  }
   // The even-money stakes among the chips.
-  Amount even_money() const;
+  Amount even_money() const { return even_money_; }
 
  private:
   std::array<Amount, kSpots> stakes_{};
   std::array<std::uint64_t, (kSpots + 63) / 64> listed_{};  // bit s: spot s has chips
   std::array<Spot, kSpots> order_{};
   std::size_t count_ = 0;
+  // Kept as the chips go down: their sum and its even-money part.
+  Amount total_, even_money_;
 };
 
 }  // namespace zizer::casino
