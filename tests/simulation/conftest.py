@@ -34,10 +34,11 @@ def pure():
 
 @pytest.fixture
 def ctrl_c_soon():
-    """Ctrl+C's handler, run by a timer signal 0.1 s from now (the operation
-    holds the runtime's lock, so no thread could deliver it)."""
+    """ctrl_c_soon(): Ctrl+C's handler, run by a timer signal 0.1 s after the
+    call (the operation holds the runtime's lock, so no thread could deliver
+    it). Called inside the test's pytest.raises, so that however slow the
+    machine, the signal cannot land outside it."""
     previous = signal.signal(signal.SIGALRM, signal.default_int_handler)
-    signal.setitimer(signal.ITIMER_REAL, 0.1)
-    yield
+    yield lambda: signal.setitimer(signal.ITIMER_REAL, 0.1)
     signal.setitimer(signal.ITIMER_REAL, 0)
     signal.signal(signal.SIGALRM, previous)

@@ -321,4 +321,5 @@ def endless_wheel():
 def test_ctrl_c_stops_an_endless_run(zizer, monkeypatch, ctrl_c_soon, operation):
     monkeypatch.setattr(Lotmark, "spin_wheel", endless_wheel())
     with pytest.raises(KeyboardInterrupt):
+        ctrl_c_soon()
         getattr(zizer, operation)(1, 1000, 100, 500)
