@@ -65,7 +65,7 @@ def lines(r: dict) -> list[str]:
            f"Settings: {o['settings'] or 'those of `zizer session`'}; placement {o['placement']}; "
            f"missed betting windows {o['miss_rate']:.0%}, late results {o['late_rate']:.0%}",
            f"{r['sessions']:,} sessions (table seeds {o['seed']} to {o['seed'] + r['sessions'] - 1}) "
-           f"on {r['threads']} threads in {r['seconds']:.2f} s, "
+           f"on {r['threads']} thread{'s' if r['threads'] != 1 else ''} in {r['seconds']:.2f} s, "
            f"{r['spins']['total'] / max(r['seconds'], 1e-9) / 1e6:.1f} million spins per second"]
     out += money_lines(r)
     model = "no estimate" if r["model_percent"] is None else \
