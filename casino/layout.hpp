@@ -137,6 +137,8 @@ inline Spot numbered_spot(SpotKind kind, long long index) {
   return Spot(range.first_spot + (index - range.first_index));
 }
 inline SpotKind kind_of(Spot spot) { return spots::kFacts[spot].kind; }
+// The even chances are the first spots.
+constexpr bool is_even_chance(Spot spot) { return spot < spots::range_of(SpotKind::dozen).first_spot; }
 // The first and last index of a numbered kind (dozen 1 to 3, ...).
 std::pair<int, int> index_range(SpotKind kind);
 // The first spot of a kind ("red", "dozen 1", ..., "number 0").
@@ -169,7 +171,7 @@ class Layout {
     }
     stakes_[spot] += stake;
     total_ += stake;
-    if (kind_of(spot) == SpotKind::even_chance) even_money_ += stake;
+    if (is_even_chance(spot)) even_money_ += stake;
   }
   Amount stake(Spot spot) const { return stakes_[spot]; }
   Amount total() const { return total_; }
@@ -193,7 +195,7 @@ class Layout {
       for (Spot spot : spots()) {
         if (covers(spot, result))
           paid += (std::int64_t(ratios[static_cast<int>(kind_of(spot))]) + 1) * stakes_[spot];
-        else if (kind_of(spot) == SpotKind::even_chance)
+        else if (is_even_chance(spot))
           paid += stakes_[spot].half();
       }
       return paid;
