@@ -38,15 +38,25 @@ wineserver -p
 trap 'wineserver -k || true' EXIT
 wineboot </dev/null >/dev/null 2>&1
 
-emulator="env;--unset=DISPLAY"
+# Through scripts/wine_run.sh, which starts a program again when Wine failed
+# to start it; the starts tried again are listed at the end.
+retries="$out/wine-retries.log"
+rm -f "$retries"
+emulator="env;--unset=DISPLAY;ZIZER_WINE_RETRIES=$retries"
 for setting in "${wine_env[@]}"; do emulator+=";$setting"; done
-emulator+=";wine"
+emulator+=";$PWD/scripts/wine_run.sh"
 
 scripts/build_cpp_tests.sh build/cpp-tests
 scripts/build_cpp_tests.sh "$out/cpp-tests" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DGTest_DIR="$out/googletest-install/lib/cmake/GTest" -DEigen3_DIR=/usr/share/eigen3/cmake \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"
+status=0
 .venv/bin/ctest --test-dir "$out/cpp-tests" --output-on-failure -j "$(nproc)" \
-  --output-junit "$out/ctest.xml"
+  --output-junit "$out/ctest.xml" || status=$?
+if [[ -s "$retries" ]]; then
+  echo "windows: Wine failed to start a program $(wc -l <"$retries") time(s), each started again:"
+  cat "$retries"
+fi
+[[ $status -eq 0 ]] || exit "$status"
 .venv/bin/python scripts/same_ctest_tests.py windows .venv/bin/ctest build/cpp-tests build/windows/cpp-tests \
   "$out/ctest.xml"
