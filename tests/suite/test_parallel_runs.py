@@ -47,12 +47,9 @@ PLANTED_TESTS = """
 
 # The conftest of the planted folder takes `run_once` from the suite's own.
 PLANTED_CONFTEST = f"""
-    import importlib.util
+    import runpy
 
-    spec = importlib.util.spec_from_file_location("suite_conftest", {str(REPO / "tests" / "conftest.py")!r})
-    suite = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(suite)
-    run_once = suite.run_once
+    run_once = runpy.run_path({str(REPO / "tests" / "conftest.py")!r})["run_once"]
 """
 
 SET_UP_TESTS = """
