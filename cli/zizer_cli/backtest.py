@@ -38,16 +38,6 @@ def cores() -> int:
         return os.cpu_count() or 1
 
 
-def positive_int(text: str) -> int:
-    try:
-        value = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not a whole number: {text!r}") from None
-    if value < 1:
-        raise argparse.ArgumentTypeError(f"must be 1 or more, got {text!r}")
-    return value
-
-
 def seconds(text: str) -> float:
     value = options.amount(text)
     if value <= 0:
@@ -70,9 +60,9 @@ def register(subparsers: argparse._SubParsersAction) -> None:
 def add_options(parser: argparse.ArgumentParser) -> None:
     """The backtest's own options (the demo takes their defaults)."""
     group = parser.add_argument_group("backtest")
-    group.add_argument("--sessions", type=positive_int, default=DEFAULT_SESSIONS,
+    group.add_argument("--sessions", type=options.positive_int, default=DEFAULT_SESSIONS,
                        help=f"sessions to play (default {DEFAULT_SESSIONS:,})")
-    group.add_argument("--threads", type=positive_int, default=None,
+    group.add_argument("--threads", type=options.positive_int, default=None,
                        help="threads to play them on (default: every core)")
     group.add_argument("--seconds-per-spin", type=seconds, default=DEFAULT_SECONDS_PER_SPIN,
                        metavar="S",

@@ -73,8 +73,6 @@ def describe_play(play) -> str:
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
-    from zizer_cli.backtest import positive_int  # here: the backtest's report imports this module
-
     parser = subparsers.add_parser(
         "ceiling", help="the best chance any play can reach for the money at the table",
         description=__doc__.split("\n\n")[1].replace("\n", " "))
@@ -82,11 +80,11 @@ def register(subparsers: argparse._SubParsersAction) -> None:
     options.add_money(parser, None)
     options.add_seed(parser, "with --play: the seed of the first session's table")
     group = parser.add_argument_group("ceiling")
-    group.add_argument("--play", type=positive_int, default=0, metavar="SESSIONS",
+    group.add_argument("--play", type=options.positive_int, default=0, metavar="SESSIONS",
                        help="also play the best play for SESSIONS sessions at the simulated casino, "
                             "session i at the table seeded SEED + i (the backtest's tables), and show "
                             "its success rate with its 95%% interval beside the solver's")
-    group.add_argument("--threads", type=positive_int, default=None,
+    group.add_argument("--threads", type=options.positive_int, default=None,
                        help="threads for --play (default: every core)")
     group.add_argument("--search", choices=("fast", "every-stake"), default="fast",
                        help="fast (default), or the reference over every stake (about balances**2 "

@@ -74,6 +74,14 @@ def rate(text: str) -> float:
     return value
 
 
+def positive_int(text: str) -> int:
+    """A count: 1 or more."""
+    value = _read(text, int, "a whole number")
+    if value < 1:
+        raise argparse.ArgumentTypeError(f"must be 1 or more, got {text!r}")
+    return value
+
+
 def seed(text: str) -> int:
     """A table seed 0 to 2**64 - 1."""
     value = _read(text, int, "a whole number")

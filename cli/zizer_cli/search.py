@@ -21,7 +21,6 @@ import pathlib
 import sys
 
 from zizer_cli import backtest, extras, form, options, search_report
-from zizer_cli.backtest import positive_int
 from zizer_cli.backtest_figures import cents
 from zizer_cli.search_space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError
 
@@ -67,12 +66,12 @@ def key_range(text: str) -> tuple[str, tuple]:
 
 def add_options(parser: argparse.ArgumentParser) -> None:
     group = parser.add_argument_group("search")
-    group.add_argument("--trials", type=positive_int, default=DEFAULT_TRIALS,
+    group.add_argument("--trials", type=options.positive_int, default=DEFAULT_TRIALS,
                        help=f"trials in all, those of earlier runs of the study included (default {DEFAULT_TRIALS:,})")
-    group.add_argument("--sessions", type=positive_int, default=DEFAULT_SESSIONS,
+    group.add_argument("--sessions", type=options.positive_int, default=DEFAULT_SESSIONS,
                        help=f"sessions per trial, at table seeds SEED to SEED + N - 1 for every trial "
                             f"(default {DEFAULT_SESSIONS:,})")
-    group.add_argument("--holdout", type=positive_int, default=DEFAULT_HOLDOUT,
+    group.add_argument("--holdout", type=options.positive_int, default=DEFAULT_HOLDOUT,
                        help=f"fresh sessions that measure the best and the default settings again, at seeds "
                             f"no trial played (default {DEFAULT_HOLDOUT:,})")
     group.add_argument("--objective", choices=tuple(OBJECTIVES), default="success",
@@ -80,7 +79,7 @@ def add_options(parser: argparse.ArgumentParser) -> None:
                             "(the front of the two) (default success)")
     group.add_argument("--sampler", choices=SAMPLERS, default=DEFAULT_SAMPLER,
                        help=f"Optuna's sampler (default {DEFAULT_SAMPLER})")
-    group.add_argument("--top", type=positive_int, default=DEFAULT_TOP, metavar="K",
+    group.add_argument("--top", type=options.positive_int, default=DEFAULT_TOP, metavar="K",
                        help=f"with --objective both, the points of the front measured again (default {DEFAULT_TOP})")
     group.add_argument("--fix", type=key_value, action="append", default=[], metavar="KEY=VALUE",
                        help=f"hold a form field (its name in the settings file; a menu's value or label) "
@@ -96,9 +95,9 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     group.add_argument("--storage", metavar="URL",
                        help="the study's storage: an Optuna database URL (sqlite:///..., postgresql://...), "
                             "redis://..., or a journal file's path (default: DIR/journal.log)")
-    group.add_argument("--workers", type=positive_int, default=1,
+    group.add_argument("--workers", type=options.positive_int, default=1,
                        help="worker processes on this machine, sharing the threads (default 1)")
-    group.add_argument("--threads", type=positive_int, default=None,
+    group.add_argument("--threads", type=options.positive_int, default=None,
                        help="threads in all (default: every core)")
     group.add_argument("--progress", choices=("auto", "always", "never"), default="auto",
                        help="progress on stderr (auto: when stderr is a terminal)")
