@@ -62,6 +62,7 @@ class Moments {
   void add(std::int64_t value);
   Moments& operator+=(const Moments& other);
   std::int64_t count() const { return count_; }
+  double sum() const { return sum_.to_double(); }
   double mean() const;  // 0 for no values
   // The standard error of the mean (sample variance); 0 below two values.
   double standard_error() const;

@@ -43,7 +43,6 @@ void Tally::add(const SessionResult& session) {
   spin_counts_.add(session.spins);
   drawdowns_.add(ticks_of(session.drawdown));
   results_.add(result);
-  result_sum_.add(result);
   result_moments_.add(result);
   wagered_.add(session.wagered.ticks());
   edge74_.add(session.edge74);
@@ -72,7 +71,6 @@ Tally& Tally::operator+=(const Tally& other) {
   spin_counts_.merge(other.spin_counts_);
   drawdowns_.merge(other.drawdowns_);
   results_.merge(other.results_);
-  result_sum_ += other.result_sum_;
   result_won_ += other.result_won_;
   result_lost_ += other.result_lost_;
   wagered_ += other.wagered_;
@@ -104,11 +102,11 @@ Summary::Summary(const Tally& t)
   for (const auto& [ticks, count] : t.results_.sorted()) result_counts.emplace_back(double(ticks) / kTicks, count);
   if (sessions == 0) return;
   const double n = double(sessions);
-  result_mean = t.result_sum_.to_double() / kTicks / n;
+  result_mean = t.result_moments_.sum() / kTicks / n;
   result_standard_error = t.result_moments_.standard_error() / kTicks;
   if (won > 0) won_mean = t.result_won_.to_double() / kTicks / double(won);
   if (lost > 0) lost_mean = t.result_lost_.to_double() / kTicks / double(lost);
-  if (spins_total > 0) result_per_spin = t.result_sum_.to_double() / kTicks / double(spins_total);
+  if (spins_total > 0) result_per_spin = t.result_moments_.sum() / kTicks / double(spins_total);
   wagered_total = t.wagered_.to_double() / kTicks;
   wagered_mean = wagered_total / n;
   edge_total = t.edge74_.to_double() / kEdgeTicks;

@@ -35,7 +35,7 @@ class Tally {
   std::int64_t sessions_ = 0, won_ = 0, lost_ = 0, errors_ = 0;
   std::int64_t spins_ = 0;
   Histogram spin_counts_, drawdowns_, results_;  // drawdowns and results in ticks
-  ExactSum result_sum_, result_won_, result_lost_;
+  ExactSum result_won_, result_lost_;
   ExactSum wagered_, edge74_, edge74_ended_;  // ended: sessions won or lost
   Moments result_moments_;  // the result, in ticks
   Moments law_;  // the result plus the edge paid, in 74ths of a tick: 0 in expectation
