@@ -22,23 +22,16 @@ Backtest::Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessi
 
 void Backtest::work() {
   Tally tally(plan_.casino_balance);
-  // Sessions are taken a block at a time, their tables' generators seeded
-  // side by side.
-  std::array<casino::TableDraws, kBlock> draws;
   Seat seat(plan_);
   const std::atomic<bool>& stop = workers_.stopping();
-  for (Workers::Jobs block = workers_.next(kBlock); block.count > 0; block = workers_.next(kBlock)) {
-    casino::seed_tables(first_seed_ + block.first, plan_.table.timing, {draws.data(), block.count});
-    for (std::size_t k = 0; k < block.count; ++k) {
-      const std::size_t i = block.first + k;
-      if (rows_ && !wait_for_room(i)) return;
-      const SessionResult result =
-          play_session(plan_, draws[k], seat, &stop, traces_.empty() ? nullptr : &traces_[i]);
-      tally.add(result);
-      if (rows_) keep_row(i, result);
-      workers_.done();
-    }
-  }
+  play_seeded(workers_, first_seed_, plan_.table.timing, [&](std::size_t i, const casino::TableDraws& draws) {
+    if (rows_ && !wait_for_room(i)) return false;
+    const SessionResult result =
+        play_session(plan_, draws, seat, &stop, traces_.empty() ? nullptr : &traces_[i]);
+    tally.add(result);
+    if (rows_) keep_row(i, result);
+    return true;
+  });
   std::lock_guard lock(workers_.totals_mutex());
   tally_ += tally;
 }

@@ -56,7 +56,6 @@ class Backtest {
   const std::vector<std::vector<casino::Settlement>>& traces() const { return traces_; }
 
  private:
-  static constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
   static constexpr std::size_t kRowWindow = std::size_t(1) << 16;
   static constexpr std::chrono::milliseconds kRoomPoll{10};  // a waiting worker looks for a stop
 

@@ -25,19 +25,9 @@ std::string text_of(Money amount) {
 
 }  // namespace
 
-namespace {
-
-std::vector<Amount> amounts_of(const std::vector<Listed>& listed) {
-  std::vector<Amount> amounts;
-  for (const Listed& value : listed) amounts.push_back(value.amount);
-  return amounts;
-}
-
-}  // namespace
-
 NativeTableHost::NativeTableHost(Table& table, const TableData& data, bool la_partage,
                                  Placement placement)
-    : table_(table), data_(data), chips_(amounts_of(data.chips)), la_partage_(la_partage),
+    : table_(table), data_(data), chips_(chip_amounts(data)), la_partage_(la_partage),
       placement_(placement) {}
 
 void NativeTableHost::no_history_position(int k) {

@@ -56,12 +56,14 @@ void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<Table
   }
 }
 
+TableDraws table_draws(std::uint64_t seed, const Timing& timing) {
+  TableDraws draws;
+  seed_tables(seed, timing, {&draws, 1});
+  return draws;
+}
+
 Table::Table(std::uint64_t seed, Timing timing, const PayoutRatios& payouts)
-    : Table([&] {
-        TableDraws draws;
-        seed_tables(seed, timing, {&draws, 1});
-        return draws;
-      }(), timing, payouts) {}
+    : Table(table_draws(seed, timing), timing, payouts) {}
 
 Table::Table(const TableDraws& draws, Timing timing, const PayoutRatios& payouts)
     : timing_(timing), payouts_(payouts) {

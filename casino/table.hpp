@@ -59,6 +59,8 @@ struct TableDraws {
 // out[i] gets the generators of the table seeded first_seed + i (the seeds
 // must stay below 2**64), seeded side by side.
 void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<TableDraws> out);
+// The generators of the one table seeded `seed`.
+TableDraws table_draws(std::uint64_t seed, const Timing& timing = {});
 
 class Table {
  public:

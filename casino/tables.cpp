@@ -50,6 +50,12 @@ constexpr CasinoTable kCasinos[] = {
 
 }  // namespace
 
+std::vector<Amount> chip_amounts(const TableData& table) {
+  std::vector<Amount> amounts;
+  for (const Listed& chip : table.chips) amounts.push_back(chip.amount);
+  return amounts;
+}
+
 std::size_t max_bet_position(SpotKind kind) {
   switch (kind) {
     case SpotKind::even_chance:

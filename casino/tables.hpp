@@ -27,6 +27,9 @@ struct TableData {
   std::array<Listed, 7> max_bets;
 };
 
+// The amounts of a table's chips, ascending.
+std::vector<Amount> chip_amounts(const TableData& table);
+
 // The position in max_bets of the maximum of a spot kind.
 std::size_t max_bet_position(SpotKind kind);
 

@@ -1,6 +1,5 @@
 #include "ceiling/player.hpp"
 
-#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -8,26 +7,8 @@
 
 namespace zizer::ceiling {
 
-namespace {
-
-constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
-
-std::vector<Amount> chip_values(const Ceiling& ceiling) {
-  std::vector<Amount> values;
-  for (const casino::Listed& chip : ceiling.table().chips) values.push_back(chip.amount);
-  return values;
-}
-
-casino::TableDraws draws_of(std::uint64_t seed) {
-  casino::TableDraws draws;
-  casino::seed_tables(seed, {}, {&draws, 1});
-  return draws;
-}
-
-}  // namespace
-
 Seat::Seat(const Ceiling& ceiling)
-    : ceiling_(ceiling), chips_(chip_values(ceiling)), table_(draws_of(0), {}) {}
+    : ceiling_(ceiling), chips_(casino::chip_amounts(ceiling.table())), table_(casino::table_draws(0), {}) {}
 
 PlayedSession Seat::play(const casino::TableDraws& draws, const std::atomic<bool>* stop) {
   const Grid& grid = ceiling_.grid();
@@ -53,7 +34,7 @@ PlayedSession Seat::play(const casino::TableDraws& draws, const std::atomic<bool
 }
 
 PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed, const std::atomic<bool>* stop) {
-  return Seat(ceiling).play(draws_of(seed), stop);
+  return Seat(ceiling).play(casino::table_draws(seed), stop);
 }
 
 PlayedRun::PlayedRun(const Ceiling& ceiling, std::uint64_t first_seed, std::size_t sessions)
@@ -70,18 +51,12 @@ void PlayedRun::start(unsigned threads) {
 void PlayedRun::work() {
   Played mine;
   Seat seat(ceiling_);
-  // Sessions are taken a block at a time, their tables' generators seeded side by side.
-  std::array<casino::TableDraws, kBlock> draws;
-  for (backtest::Workers::Jobs block = workers_.next(kBlock); block.count > 0;
-       block = workers_.next(kBlock)) {
-    casino::seed_tables(first_seed_ + block.first, {}, {draws.data(), block.count});
-    for (std::size_t k = 0; k < block.count; ++k) {
-      const PlayedSession session = seat.play(draws[k], &workers_.stopping());
-      mine.won += session.won;
-      mine.spins += session.spins;
-      workers_.done();
-    }
-  }
+  backtest::play_seeded(workers_, first_seed_, {}, [&](std::size_t, const casino::TableDraws& draws) {
+    const PlayedSession session = seat.play(draws, &workers_.stopping());
+    mine.won += session.won;
+    mine.spins += session.spins;
+    return true;
+  });
   std::lock_guard lock(workers_.totals_mutex());
   result_.won += mine.won;
   result_.spins += mine.spins;
