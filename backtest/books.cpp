@@ -95,38 +95,39 @@ void Books::settled(const casino::Settlement& settlement, const Layout& chips, b
   }
 }
 
+Books::Split Books::split(Money tracked, const Mark& since) const {
+  Split s;
+  s.now = {table_.balance().ticks() - ticks_of(tracked), settled_, unit_difference(table_.layout()),
+           tied_refunds_};
+  std::int64_t explained = 0;
+  for (std::size_t kind = 0; kind < unexplained; ++kind) {
+    s.named[kind] = settled_[kind] - since.settled[kind];
+    if (kind == five_double_street_units) s.named[kind] += s.now.on_layout - since.on_layout;
+    explained += s.named[kind];
+  }
+  // What is left must be half cents, one for each tied refund, either way.
+  s.rest = (s.now.difference - since.difference) - explained;
+  s.accounted = tied_halves(s.rest, tied_refunds_ - since.tied_refunds);
+  return s;
+}
+
 std::array<std::int64_t, kDifferences> Books::gap(Money tracked) const {
-  std::array<std::int64_t, kDifferences> by_kind = settled_;
-  by_kind[five_double_street_units] += unit_difference(table_.layout());
-  std::int64_t rest = table_.balance().ticks() - ticks_of(tracked);
-  for (std::size_t kind = 0; kind < unexplained; ++kind) rest -= by_kind[kind];
-  by_kind[tied_halves(rest, tied_refunds_) ? la_partage_half_refund : unexplained] += rest;
+  const Split s = split(tracked, Mark{});
+  std::array<std::int64_t, kDifferences> by_kind = s.named;
+  by_kind[s.accounted ? la_partage_half_refund : unexplained] += s.rest;
   return by_kind;
 }
 
 void Books::check(Money tracked) {
-  const std::int64_t difference = table_.balance().ticks() - ticks_of(tracked);
-  const std::int64_t on_layout = unit_difference(table_.layout());
-  std::array<std::int64_t, kDifferences> named{};
-  std::int64_t explained = 0;
-  for (std::size_t kind = 0; kind < unexplained; ++kind) {
-    named[kind] = settled_[kind] - at_check_[kind];
-    if (kind == five_double_street_units) named[kind] += on_layout - on_layout_at_check_;
-    explained += named[kind];
-  }
-  // What is left must be half cents, one for each tied refund, either way.
-  const std::int64_t rest = (difference - difference_) - explained;
-  if (tied_halves(rest, tied_refunds_ - tied_refunds_at_check_)) {
+  const Split s = split(tracked, at_check_);
+  if (s.accounted) {
     for (std::size_t kind = 0; kind < unexplained; ++kind)
-      if (named[kind] != 0) differed_[kind] = true;
-    if (rest != 0) differed_[la_partage_half_refund] = true;
+      if (s.named[kind] != 0) differed_[kind] = true;
+    if (s.rest != 0) differed_[la_partage_half_refund] = true;
   } else {
     differed_[unexplained] = true;
   }
-  difference_ = difference;
-  at_check_ = settled_;
-  on_layout_at_check_ = on_layout;
-  tied_refunds_at_check_ = tied_refunds_;
+  at_check_ = s.now;
 }
 
 }  // namespace zizer::backtest

@@ -49,15 +49,29 @@ class Books final : public casino::RoundObserver {
   std::array<std::int64_t, kDifferences> gap(Money tracked) const;
 
  private:
+  // The books at a check: the casino's balance minus the tracked one, in
+  // ticks, and what had put it there.
+  struct Mark {
+    std::int64_t difference = 0;
+    std::array<std::int64_t, kDifferences> settled{};  // by the named kinds' rounds
+    std::int64_t on_layout = 0;  // unit difference of chips still on the layout
+    long long tied_refunds = 0;  // refunds half a cent off, either way
+  };
+  // What changed since `since`, split by the named kinds, and the rest, which
+  // is accounted for when it is half cents of the tied refunds since.
+  struct Split {
+    Mark now;
+    std::array<std::int64_t, kDifferences> named{};
+    std::int64_t rest = 0;
+    bool accounted = false;
+  };
+  Split split(Money tracked, const Mark& since) const;
+
   const casino::Table& table_;
-  std::int64_t difference_ = 0;  // casino minus tracked at the last check, in ticks
-  // What each named kind put between the two: over the rounds settled so far,
-  // and the same at the last check.
+  // What each named kind put between the two over the rounds settled so far.
   std::array<std::int64_t, kDifferences> settled_{};
-  std::array<std::int64_t, kDifferences> at_check_{};
-  long long tied_refunds_ = 0;        // refunds half a cent off, either way
-  long long tied_refunds_at_check_ = 0;
-  std::int64_t on_layout_at_check_ = 0;  // unit difference of chips still on the layout
+  long long tied_refunds_ = 0;
+  Mark at_check_;
   std::array<bool, kDifferences> differed_{};
 };
 
