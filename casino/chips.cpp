@@ -12,18 +12,23 @@ ChipSet::ChipSet(std::span<const Amount> chips) : chips_(chips.begin(), chips.en
                    [&](std::size_t a, std::size_t b) { return chips_[a] > chips_[b]; });
 }
 
-bool ChipSet::greedy(Amount amount, std::vector<ChipRun>& runs) const {
-  runs.clear();
+template <typename Take>
+bool ChipSet::largest_first(Amount amount, Take take) const {
   if (amount < Amount()) return false;
   std::int64_t left = amount.ticks();
   for (std::size_t chip : largest_first_) {
     const std::int64_t value = chips_[chip].ticks();
     if (value > left) continue;  // none of this chip (and no division)
-    runs.push_back({chip, left / value});
+    take(chip, left / value);
     left %= value;
     if (left == 0) return true;
   }
   return left == 0;
+}
+
+bool ChipSet::greedy(Amount amount, std::vector<ChipRun>& runs) const {
+  runs.clear();
+  return largest_first(amount, [&](std::size_t chip, std::int64_t count) { runs.push_back({chip, count}); });
 }
 
 bool ChipSet::doubling(Amount unit, DoublingPlan& plan) const {
@@ -50,18 +55,12 @@ bool ChipSet::doubling(Amount unit, DoublingPlan& plan) const {
     plan.doubles.push_back(best->second);
     return true;
   }
-  std::int64_t left = unit.ticks();
-  if (left < 0) return false;
-  for (std::size_t chip : largest_first_) {
-    const std::int64_t value = chips_[chip].ticks();
-    if (value > left) continue;
-    for (std::int64_t count = left / value; count > 0; --count) {
-      plan.bets.push_back(chip);
-      plan.doubles.push_back(0);
-    }
-    left %= value;
-  }
-  if (left == 0) return true;
+  // Otherwise the greedy chips, one by one.
+  const bool made = largest_first(unit, [&](std::size_t chip, std::int64_t count) {
+    plan.bets.insert(plan.bets.end(), std::size_t(count), chip);
+    plan.doubles.insert(plan.doubles.end(), std::size_t(count), 0);
+  });
+  if (made) return true;
   plan.bets.clear();
   plan.doubles.clear();
   return false;

@@ -43,6 +43,11 @@ class ChipSet {
   std::span<const Amount> chips() const { return chips_; }
 
  private:
+  // The chips making `amount`, largest first: take(chip, count) for each chip
+  // used; false when the amount is negative or the chips cannot make it.
+  template <typename Take>
+  bool largest_first(Amount amount, Take take) const;
+
   std::vector<Amount> chips_;
   std::vector<std::size_t> largest_first_;  // usable chips only
 };
