@@ -7,9 +7,10 @@ from zizer_cli.search_space import BASE_UNIT
 
 def plot(search, study, result: dict, path) -> None:
     from matplotlib.figure import Figure
-    from optuna.trial import TrialState
 
-    trials = study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
+    from zizer_cli.search_workers import finished
+
+    trials = finished(study)
     both = len(search.objective) > 1
     figure = Figure(figsize=(11 if both else 7, 4.8), layout="constrained")
     panels = figure.subplots(1, 2 if both else 1)

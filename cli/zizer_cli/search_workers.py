@@ -153,7 +153,7 @@ class Watch:
     def __init__(self, search: Search, study, enabled: bool):
         self.search, self.study = search, study
         self.total = search.args.trials
-        self.done_before = len(study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,)))
+        self.done_before = len(finished(study))
         self.started = time.monotonic()
         self.bar = sizing.Progress(sys.stderr, self.label(None, None), self.total, enabled)
 
@@ -163,7 +163,7 @@ class Watch:
         return f"trials (best {best_text}, {left_text} left)"
 
     def update(self):
-        trials = self.study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
+        trials = finished(self.study)
         best = max((t.values[0] for t in trials), default=None)
         done_now = len(trials) - self.done_before
         left = None
