@@ -44,6 +44,7 @@ CASES = [
 
 
 def cores():
+    # Not the command line's own: the measuring processes load another commit's pack.
     try:
         return len(os.sched_getaffinity(0))
     except AttributeError:

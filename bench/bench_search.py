@@ -26,6 +26,8 @@ import subprocess
 import sys
 import time
 
+from zizer_cli.backtest import cores
+
 ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
 SETTINGS = {
     "defaults": [],
@@ -35,13 +37,6 @@ SETTINGS = {
 SAMPLERS = ("random", "tpe", "nsga2")  # the command's default first
 SPEED_SESSIONS = 10_000
 GOAL_PERCENT, GOAL_MINUTES = 75.0, 10.0
-
-
-def cores() -> int:
-    try:
-        return len(os.sched_getaffinity(0))
-    except AttributeError:
-        return os.cpu_count() or 1
 
 
 def load() -> str:
