@@ -4,5 +4,8 @@ if(TARGET Zizer_By_Ovellio)
     ${CMAKE_CURRENT_LIST_DIR}/geometry_py.cpp
     ${CMAKE_CURRENT_LIST_DIR}/buttons_py.cpp)
 endif()
+if(ZIZER_BUILD_TESTS)
+  zizer_add_gtest(geometry_test geometry_test.cpp LINK zizer_core)
+endif()
 # Street and double-street selection.
 include(${CMAKE_CURRENT_LIST_DIR}/selection.cmake)

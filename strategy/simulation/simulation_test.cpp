@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "strategy/simulation/simulation_reference.hpp"
 #include "strategy/simulation/sizing.hpp"
-#include "tests/cpp/simulation_reference.hpp"
 
 namespace zizer::simulation {
 namespace {

@@ -1,3 +1,0 @@
-add_executable(engines_nine_streets_test ${CMAKE_CURRENT_LIST_DIR}/engines_nine_streets_test.cpp)
-target_link_libraries(engines_nine_streets_test PRIVATE zizer_core GTest::gtest_main)
-gtest_discover_tests(engines_nine_streets_test)
