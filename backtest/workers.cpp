@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "casino/host.hpp"
+#include "casino/interrupted.hpp"
 
 namespace zizer::backtest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backtest/workers.hpp"
-#include "casino/host.hpp"
+#include "casino/interrupted.hpp"
 
 namespace zizer::backtest {
 namespace {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "casino/chips.hpp"
+#include "casino/interrupted.hpp"
 #include "casino/table.hpp"
 #include "casino/tables.hpp"
 #include "strategy/common/host.hpp"
@@ -99,14 +99,9 @@ class NativeTableHost final {
   std::optional<std::pair<int, double>> plan_for_;
 };
 
-// Raised by check_interrupt() once a stop was asked for.
-class Interrupted : public std::runtime_error {
- public:
-  Interrupted() : std::runtime_error("interrupted") {}
-};
-
 // Pauses on a virtual clock, the stand-in's screen, and a stop flag that
-// another thread may raise, read at every kStopCadence-th check: a session
+// another thread may raise (check_interrupt() throws Interrupted once it is
+// raised), read at every kStopCadence-th check: a session
 // checks at every click and every pass (a few dozen times a spin), so that
 // a worker stops within microseconds, and between two reads the compiler
 // keeps the table's figures in registers (an atomic read is a barrier to it).

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/host.hpp"
+#include "casino/interrupted.hpp"
 #include "casino/mersenne.hpp"
 #include "casino/table.hpp"
 #include "ceiling/ceiling.hpp"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "casino/host.hpp"
+#include "casino/interrupted.hpp"
 
 namespace zizer::ceiling {
 

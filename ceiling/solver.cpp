@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "casino/host.hpp"
+#include "casino/interrupted.hpp"
 
 namespace zizer::ceiling {
 
