@@ -1,8 +1,6 @@
 #include "backtest/run.hpp"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 
 namespace zizer::backtest {
 
@@ -10,8 +8,7 @@ Backtest::Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessi
                    bool trace)
     : plan_(std::move(plan)), first_seed_(first_seed), sessions_(sessions), rows_(rows),
       tally_(plan_.casino_balance), workers_(sessions) {
-  if (sessions > 0 && first_seed > std::numeric_limits<std::uint64_t>::max() - (sessions - 1))
-    throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
+  casino::check_seeds(first_seed, sessions);
   casino::check_timing(plan_.table.timing);
   if (trace) traces_.resize(sessions);
   if (rows) {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,26 @@ TEST(Seeding, TablesSeededSideBySideAndReopened) {
   seed_tables(5, {}, plain);
   EXPECT_FALSE(plain[0].timing);
   EXPECT_THROW(reused.reopen(plain[0]), std::invalid_argument);  // not its timing's generators
+}
+
+// A run's tables take the seeds up to 2**64 - 1 and no further.
+TEST(Seeding, RunsEndAtTheLastSeed) {
+  constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
+  struct Run {
+    std::uint64_t first_seed;
+    std::size_t tables;
+    bool fits;
+  };
+  for (const Run& run : {Run{kLast, 0, true}, Run{kLast, 1, true}, Run{kLast - 9, 10, true},
+                         Run{1, std::numeric_limits<std::size_t>::max(), true},
+                         Run{kLast, 2, false}, Run{kLast - 9, 11, false},
+                         Run{2, std::numeric_limits<std::size_t>::max(), false}}) {
+    if (run.fits)
+      EXPECT_NO_THROW(check_seeds(run.first_seed, run.tables)) << run.first_seed << " " << run.tables;
+    else
+      EXPECT_THROW(check_seeds(run.first_seed, run.tables), std::invalid_argument)
+          << run.first_seed << " " << run.tables;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 namespace zizer::casino {
@@ -23,6 +24,11 @@ void check_rate(double rate, const char* what) {
 void check_timing(const Timing& timing) {
   check_rate(timing.miss_rate, "the miss rate");
   check_rate(timing.late_rate, "the late rate");
+}
+
+void check_seeds(std::uint64_t first_seed, std::size_t tables) {
+  if (tables > 0 && first_seed > std::numeric_limits<std::uint64_t>::max() - (tables - 1))
+    throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
 }
 
 void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<TableDraws> out) {

@@ -19,6 +19,7 @@
 // question) answers true without a draw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -56,8 +57,11 @@ struct TableDraws {
   std::optional<Mersenne> timing;
 };
 
+// Throws std::invalid_argument when the tables seeded first_seed ..
+// first_seed + tables - 1 (the sessions of a run) would pass the seed 2**64 - 1.
+void check_seeds(std::uint64_t first_seed, std::size_t tables);
 // out[i] gets the generators of the table seeded first_seed + i (the seeds
-// must stay below 2**64), seeded side by side.
+// must stay below 2**64: check_seeds), seeded side by side.
 void seed_tables(std::uint64_t first_seed, const Timing& timing, std::span<TableDraws> out);
 // The generators of the one table seeded `seed`.
 TableDraws table_draws(std::uint64_t seed, const Timing& timing = {});

@@ -1,8 +1,5 @@
 #include "ceiling/player.hpp"
 
-#include <limits>
-#include <stdexcept>
-
 #include "casino/interrupted.hpp"
 
 namespace zizer::ceiling {
@@ -39,8 +36,7 @@ PlayedSession play_session(const Ceiling& ceiling, std::uint64_t seed, const std
 
 PlayedRun::PlayedRun(const Ceiling& ceiling, std::uint64_t first_seed, std::size_t sessions)
     : ceiling_(ceiling), first_seed_(first_seed), workers_(sessions) {
-  if (sessions > 0 && first_seed > std::numeric_limits<std::uint64_t>::max() - (sessions - 1))
-    throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
+  casino::check_seeds(first_seed, sessions);
   result_.sessions = sessions;
 }
 

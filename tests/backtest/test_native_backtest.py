@@ -1,6 +1,7 @@
-"""The command line's native backtest called directly: a timing rate it cannot play is
-refused with a ValueError before any worker starts (a worker that met it would have no
-caller to hand the error to)."""
+"""The command line's native backtest called directly: a timing rate it cannot play, and
+seeds past 2**64 - 1 (there and in the ceiling's played sessions), are refused with a
+ValueError before any worker starts (a worker that met them would have no caller to hand
+the error to)."""
 
 import math
 
@@ -19,3 +20,22 @@ def test_a_rate_outside_0_to_1_is_refused(rates, message):
     with pytest.raises(ValueError, match=message):
         native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
                         sessions=50, threads=2, **rates)
+
+
+LAST_SEED = 2**64 - 1
+
+
+def backtest(seed, sessions):
+    return native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+                           sessions=sessions, seed=seed, threads=1)
+
+
+def ceiling_play(seed, sessions):
+    return native.solve_ceiling("Immersive Roulette", 1000, 100, 500).play(sessions, seed, threads=1)
+
+
+@pytest.mark.parametrize("run", [backtest, ceiling_play])
+def test_the_sessions_seeds_end_at_2_64_minus_1(run):
+    assert run(LAST_SEED - 1, 2)["sessions"] == 2
+    with pytest.raises(ValueError, match=r"the last session's seed would pass 2\*\*64 - 1"):
+        run(LAST_SEED - 1, 3)
