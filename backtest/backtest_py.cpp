@@ -14,9 +14,9 @@
 
 #include "backtest/run.hpp"
 #include "backtest/settings_py.hpp"
-#include "backtest/watch_py.hpp"
 #include "casino/casino_py.hpp"
 #include "ceiling/ceiling_py.hpp"
+#include "workers/watch_py.hpp"
 
 namespace zizer::py {
 

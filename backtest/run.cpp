@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "workers/seeded.hpp"
+
 namespace zizer::backtest {
 
 Backtest::Backtest(SessionPlan plan, std::uint64_t first_seed, std::size_t sessions, bool rows,
@@ -21,7 +23,7 @@ void Backtest::work() {
   Tally tally(plan_.casino_balance);
   Seat seat(plan_);
   const std::atomic<bool>& stop = workers_.stopping();
-  play_seeded(workers_, first_seed_, plan_.table.timing, [&](std::size_t i, const casino::TableDraws& draws) {
+  workers::play_seeded(workers_, first_seed_, plan_.table.timing, [&](std::size_t i, const casino::TableDraws& draws) {
     if (rows_ && !wait_for_room(i)) return false;
     const SessionResult result =
         play_session(plan_, draws, seat, &stop, traces_.empty() ? nullptr : &traces_[i]);

@@ -12,7 +12,7 @@
 
 #include "backtest/session.hpp"
 #include "backtest/tally.hpp"
-#include "backtest/workers.hpp"
+#include "workers/workers.hpp"
 
 namespace zizer::backtest {
 
@@ -75,7 +75,7 @@ class Backtest {
   std::vector<SessionRow> window_;
   std::vector<bool> ready_;
   std::size_t taken_ = 0;
-  Workers workers_;  // last: its threads end before the rest goes
+  workers::Workers workers_;  // last: its threads end before the rest goes
 };
 
 }  // namespace zizer::backtest

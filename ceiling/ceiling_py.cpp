@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "backtest/watch_py.hpp"
-#include "backtest/workers.hpp"
 #include "ceiling/ceiling.hpp"
 #include "ceiling/player.hpp"
+#include "workers/watch_py.hpp"
+#include "workers/workers.hpp"
 
 namespace zizer::py {
 
@@ -53,7 +53,7 @@ std::unique_ptr<cl::Ceiling> solve(const std::string& table, nb::handle balance,
   const cl::Money money = money_of(balance, goal, max_loss);
   const cl::Search how = search_of(search);
   std::unique_ptr<cl::Ceiling> solved;
-  backtest::Workers worker(1);
+  workers::Workers worker(1);
   {
     nb::gil_scoped_release released;
     worker.start(1, [&] {

@@ -1,6 +1,7 @@
 #include "ceiling/player.hpp"
 
 #include "casino/interrupted.hpp"
+#include "workers/seeded.hpp"
 
 namespace zizer::ceiling {
 
@@ -47,7 +48,7 @@ void PlayedRun::start(unsigned threads) {
 void PlayedRun::work() {
   Played mine;
   Seat seat(ceiling_);
-  backtest::play_seeded(workers_, first_seed_, {}, [&](std::size_t, const casino::TableDraws& draws) {
+  workers::play_seeded(workers_, first_seed_, {}, [&](std::size_t, const casino::TableDraws& draws) {
     const PlayedSession session = seat.play(draws, &workers_.stopping());
     mine.won += session.won;
     mine.spins += session.spins;

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdint>
 
-#include "backtest/workers.hpp"
 #include "casino/chips.hpp"
 #include "casino/table.hpp"
 #include "ceiling/ceiling.hpp"
+#include "workers/workers.hpp"
 
 namespace zizer::ceiling {
 
@@ -70,7 +70,7 @@ class PlayedRun {
   const Ceiling& ceiling_;
   const std::uint64_t first_seed_;
   Played result_;
-  backtest::Workers workers_;  // last: its threads end before the rest goes
+  workers::Workers workers_;  // last: its threads end before the rest goes
 };
 
 }  // namespace zizer::ceiling

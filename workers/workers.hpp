@@ -1,24 +1,21 @@
-// Jobs 0 .. jobs - 1 spread over threads: each thread takes the next jobs until
-// none is left or a stop is asked for, so a job's result depends on its index
-// alone, whatever thread runs it. The calling thread starts the workers, then
-// waits, watches and may stop them.
+// The worker pool that the backtest and the ceiling share: jobs 0 .. jobs - 1
+// spread over threads, each thread taking the next jobs until none is left or
+// a stop is asked for, so that a job's result depends on its index alone,
+// whatever thread runs it. The calling thread starts the workers, then waits,
+// watches and may stop them (from Python: watch_py.hpp).
 #pragma once
 
 #include <atomic>
-#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "casino/table.hpp"
-
-namespace zizer::backtest {
+namespace zizer::workers {
 
 class Workers {
  public:
@@ -72,21 +69,4 @@ class Workers {
   std::exception_ptr failure_;
 };
 
-// Runs a worker's share of jobs that are sessions at casino tables, job i at
-// the table seeded first_seed + i: the jobs are taken a block at a time and
-// the block's generators seeded side by side. play(i, draws) plays job i and
-// answers whether to go on; each job it plays is reported done.
-template <typename Play>
-void play_seeded(Workers& workers, std::uint64_t first_seed, const casino::Timing& timing, Play play) {
-  constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
-  std::array<casino::TableDraws, kBlock> draws;
-  for (Workers::Jobs block = workers.next(kBlock); block.count > 0; block = workers.next(kBlock)) {
-    casino::seed_tables(first_seed + block.first, timing, {draws.data(), block.count});
-    for (std::size_t k = 0; k < block.count; ++k) {
-      if (!play(block.first + k, draws[k])) return;
-      workers.done();
-    }
-  }
-}
-
-}  // namespace zizer::backtest
+}  // namespace zizer::workers

@@ -1,10 +1,10 @@
-#include "backtest/workers.hpp"
+#include "workers/workers.hpp"
 
 #include <algorithm>
 
 #include "casino/interrupted.hpp"
 
-namespace zizer::backtest {
+namespace zizer::workers {
 
 void Workers::start(unsigned threads, std::function<void()> work) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -57,4 +57,4 @@ void Workers::rethrow() const {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-}  // namespace zizer::backtest
+}  // namespace zizer::workers

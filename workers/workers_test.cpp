@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "backtest/workers.hpp"
+#include "workers/workers.hpp"
 #include "casino/interrupted.hpp"
 
-namespace zizer::backtest {
+namespace zizer::workers {
 namespace {
 
 using namespace std::chrono_literals;
@@ -81,4 +81,4 @@ TEST(Workers, AWakeEndsTheCallersWaitEarly) {
 }
 
 }  // namespace
-}  // namespace zizer::backtest
+}  // namespace zizer::workers

@@ -14,7 +14,7 @@ namespace zizer::py {
 inline constexpr std::chrono::milliseconds kWatchInterval{100};
 
 // Waits for `run` (anything with wait_for, played and stop, such as a
-// backtest::Workers) with the GIL released, letting Ctrl+C through, then
+// workers::Workers) with the GIL released, letting Ctrl+C through, then
 // calling `between()` and `progress(played, jobs)` (unless it is None) between
 // waits; an interruption (or an error of either) stops the workers and
 // propagates.
