@@ -1,9 +1,9 @@
-// The command line's native module `zizer_cli.native`: the simulated casino's
-// table rules for the stand-in host, and the backtest of the strategy as the
-// player set it up. A backtest converts its settings here, in Python, then
-// plays with the GIL released on worker threads; this thread waits, reports
-// progress and lets Ctrl+C through.
-#include <nanobind/nanobind.h>
+// The backtest of the strategy as the player set it up, for the command line's
+// module `zizer_cli.native`. A backtest converts its settings here, in Python,
+// then plays with the GIL released on worker threads; this thread waits,
+// reports progress and lets Ctrl+C through.
+#include "backtest/backtest_py.hpp"
+
 #include <nanobind/stl/pair.h>
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/vector.h>
@@ -14,8 +14,6 @@
 
 #include "backtest/run.hpp"
 #include "backtest/settings_py.hpp"
-#include "casino/casino_py.hpp"
-#include "ceiling/ceiling_py.hpp"
 #include "workers/watch_py.hpp"
 
 namespace zizer::py {
@@ -249,17 +247,8 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
 
 }  // namespace
 
-}  // namespace zizer::py
-
-NB_MODULE(native, m) {
-  namespace nb = nanobind;
-  using namespace nb::literals;
-  m.doc() = "The simulated casino's table rules, the backtest of the strategy as played, and the ceiling.";
-  // The stand-in host keeps its table for the whole process.
-  nb::set_leak_warnings(false);
-  zizer::py::bind_casino(m);
-  zizer::py::bind_ceiling(m);
-  m.def("backtest", &zizer::py::backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
+void bind_backtest(nb::module_& m) {
+  m.def("backtest", &backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
         "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "la_partage"_a = nb::none(),
@@ -278,3 +267,5 @@ NB_MODULE(native, m) {
         "table pays by spot kind (even_chance, dozen, six, triple, number), for checks of "
         "the wheel's law; default the wheel's.");
 }
+
+}  // namespace zizer::py
