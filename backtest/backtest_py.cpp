@@ -8,8 +8,8 @@
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/vector.h>
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "backtest/run.hpp"
@@ -23,7 +23,6 @@ namespace {
 namespace bt = zizer::backtest;
 using namespace nb::literals;
 
-constexpr const char* kEngineNames[] = {"DIZ_Five_Double_Streets", "DIZ_Nine_Streets"};
 constexpr const char* kOutcomes[] = {"Won", "Lost", "error"};
 
 std::string text(nb::handle value, const char* what) {
@@ -65,8 +64,6 @@ bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle 
   return plan;
 }
 
-constexpr const char* kKindNames[] = {"even_chance", "dozen", "six", "triple", "number"};
-
 // What the table pays, by spot kind: the wheel's, but for the kinds given.
 casino::PayoutRatios payouts_of(nb::handle given) {
   casino::PayoutRatios ratios = casino::kWheelPayouts;
@@ -75,13 +72,12 @@ casino::PayoutRatios payouts_of(nb::handle given) {
   if (!nb::try_cast(given, mapping)) throw nb::type_error("payouts must be a dict");
   for (auto [kind, ratio] : mapping) {
     const std::string name = text(kind, "a payout's spot kind");
-    auto named = std::find(std::begin(kKindNames), std::end(kKindNames), name);
-    if (named == std::end(kKindNames))
-      throw nb::value_error(("no spot kind '" + name + "'").c_str());
+    const std::optional<casino::SpotKind> named = casino::kind_named(name);
+    if (!named) throw nb::value_error(("no spot kind '" + name + "'").c_str());
     int value = 0;
     if (!nb::try_cast(ratio, value) || value < 0)
       throw nb::value_error(("the payout of " + name + " must be a whole number 0 to 2**31 - 1").c_str());
-    ratios[std::size_t(named - std::begin(kKindNames))] = value;
+    ratios[static_cast<std::size_t>(*named)] = value;
   }
   return ratios;
 }
@@ -161,15 +157,15 @@ nb::dict report(const bt::Backtest& run, bool histograms) {
   result.update(money_of(summary));
   result.update(books_of(summary));
   nb::dict recoveries;
-  for (std::size_t k = 0; k < bt::kEngines; ++k) {
-    const bt::RecoveryTally& t = summary.recoveries[k];
+  for (session::Engine engine : session::kEngines) {
+    const bt::RecoveryTally& t = summary.recoveries[std::size_t(engine)];
     nb::dict tally;
     tally["runs"] = t.runs;
     tally["won_back"] = t.won_back;
     tally["loss_limit"] = t.loss_limit;
     tally["table_limit"] = t.table_limit;
     tally["errors"] = t.errors;
-    recoveries[kEngineNames[k]] = tally;
+    recoveries[session::engine_name(engine)] = tally;
   }
   result["recoveries"] = recoveries;
   nb::dict errors;

@@ -76,9 +76,7 @@ class NativeSession final : public engines::RecoveryRecord, public casino::Round
 
   session::EngineVerdict recover(const session::Recovery& recovery, long long spin,
                                  Money balance) {
-    RecoveryTally& tally = result_.recoveries[recovery.engine == session::Engine::five_double_streets
-                                                  ? five_double_streets_engine
-                                                  : nine_streets_engine];
+    RecoveryTally& tally = result_.recoveries[std::size_t(recovery.engine)];
     ++tally.runs;
     engines::RecoveryStart start;
     start.initial_balance = balance;

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "backtest/strategy_setup.hpp"
 #include "casino/host.hpp"
 #include "strategy/session/driver.hpp"
+#include "strategy/session/handover.hpp"
 
 namespace zizer::backtest {
 
@@ -45,7 +48,8 @@ struct RecoveryTally {
   RecoveryTally& operator+=(const RecoveryTally& other);
 };
 
-enum EngineIndex : std::size_t { five_double_streets_engine, nine_streets_engine, kEngines };
+// The recovery engines' tallies, by session::Engine.
+inline constexpr std::size_t kEngines = std::size(session::kEngines);
 
 struct SessionResult {
   Outcome outcome = Outcome::error;

@@ -36,16 +36,18 @@ std::vector<Listed> listed(std::span<const cs::Listed> values) {
   return result;
 }
 
+nb::str name_of(std::string_view name) { return nb::str(name.data(), name.size()); }
+
 nb::tuple table_data(const cs::TableData& data) {
   return nb::make_tuple(listed(data.chips), listed(data.max_bets));
 }
 
-cs::SpotKind kind_named(const std::string& name) {
-  if (name == "dozen") return cs::SpotKind::dozen;
-  if (name == "six") return cs::SpotKind::six;
-  if (name == "triple") return cs::SpotKind::triple;
-  if (name == "number") return cs::SpotKind::number;
-  throw nb::value_error(("no numbered spot of the kind '" + name + "'").c_str());
+// A numbered kind (dozen, six, triple, number) by its name.
+cs::SpotKind numbered_kind(const std::string& name) {
+  const std::optional<cs::SpotKind> kind = cs::kind_named(name);
+  if (!kind || *kind == cs::SpotKind::even_chance)
+    throw nb::value_error(("no numbered spot of the kind '" + name + "'").c_str());
+  return *kind;
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ void bind_casino(nb::module_& m) {
     return int(cs::even_chance_spot(EvenChance(field)));
   }, "field"_a);
   m.def("spot", [](const std::string& kind, long long index) {
-    return int(cs::numbered_spot(kind_named(kind), index));
+    return int(cs::numbered_spot(numbered_kind(kind), index));
   }, "kind"_a, "index"_a, "The spot of a numbered kind (dozen, six, triple, number) and index.");
   m.def("wheel_section", [](int number, int length) {
     std::array<int, 37> out{};
@@ -137,8 +139,8 @@ void bind_casino(nb::module_& m) {
         "the chips cannot make it.");
 
   nb::dict ranges;
-  for (const char* kind : {"dozen", "six", "triple", "number"})
-    ranges[kind] = cs::index_range(kind_named(kind));
+  for (cs::SpotKind kind : cs::kSpotKinds)
+    if (kind != cs::SpotKind::even_chance) ranges[name_of(cs::kind_name(kind))] = cs::index_range(kind);
   m.attr("SPOT_RANGES") = ranges;
   m.attr("WHEEL_SIZE") = int(zizer::kWheel.size());
 

@@ -31,6 +31,14 @@ std::pair<int, int> index_range(SpotKind kind) {
 
 Spot first_spot(SpotKind kind) { return spots::range_of(kind).first_spot; }
 
+std::string_view kind_name(SpotKind kind) { return spots::range_of(kind).name; }
+
+std::optional<SpotKind> kind_named(std::string_view name) {
+  for (const spots::KindRange& range : spots::kKinds)
+    if (range.name == name) return range.kind;
+  return std::nullopt;
+}
+
 std::string_view kind_label(SpotKind kind) { return spots::range_of(kind).label; }
 
 std::string spot_name(Spot spot) {

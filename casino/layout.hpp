@@ -9,6 +9,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,14 +45,14 @@ namespace spots {
 
 struct KindRange {
   SpotKind kind;
-  const char* name;
-  const char* label;
+  const char* name;   // the kind's name on every face: "even_chance", "dozen", "six", ...
+  const char* label;  // what a player calls it: "even chance", "double street", ...
   int first_index, last_index;  // the kind's indexes
   Spot first_spot;
 };
 
 inline constexpr KindRange kKinds[] = {
-    {SpotKind::even_chance, "even chance", "even chance", 0, 5, 0},
+    {SpotKind::even_chance, "even_chance", "even chance", 0, 5, 0},
     {SpotKind::dozen, "dozen", "dozen", 1, 3, 6},
     {SpotKind::six, "six", "double street", 1, 11, 9},
     {SpotKind::triple, "triple", "street", 1, 12, 20},
@@ -58,6 +60,11 @@ inline constexpr KindRange kKinds[] = {
 };
 
 constexpr const KindRange& range_of(SpotKind kind) { return kKinds[static_cast<int>(kind)]; }
+static_assert([] {
+  for (int k = 0; k < int(std::size(kSpotKinds)); ++k)
+    if (kSpotKinds[k] != SpotKind(k) || kKinds[k].kind != SpotKind(k)) return false;
+  return true;
+}(), "the kinds are listed in the order of SpotKind");
 
 constexpr const KindRange& range_of(Spot spot) {
   for (int k = 4; k > 0; --k)
@@ -143,6 +150,11 @@ constexpr bool is_even_chance(Spot spot) { return spot < spots::range_of(SpotKin
 std::pair<int, int> index_range(SpotKind kind);
 // The first spot of a kind ("red", "dozen 1", ..., "number 0").
 Spot first_spot(SpotKind kind);
+// The name of a kind on every face (the command line's payouts, the stand-in's
+// spots): "even_chance", "dozen", "six", "triple", "number"; and the kind of
+// a name, if it names one.
+std::string_view kind_name(SpotKind kind);
+std::optional<SpotKind> kind_named(std::string_view name);
 // What a player calls a kind: "even chance", "dozen", "double street",
 // "street", "single number".
 std::string_view kind_label(SpotKind kind);

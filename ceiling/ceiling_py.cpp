@@ -36,13 +36,6 @@ cl::Search search_of(const std::string& name) {
   throw nb::value_error(("search must be 'fast' or 'every-stake', got '" + name + "'").c_str());
 }
 
-int kind_index(cs::Spot spot) {
-  const cs::SpotKind kind = cs::kind_of(spot);
-  for (int k = 0; k < int(std::size(cs::kSpotKinds)); ++k)
-    if (cs::kSpotKinds[k] == kind) return k;
-  return -1;
-}
-
 cl::Money money_of(nb::handle balance, nb::handle goal, nb::handle max_loss) {
   return {amount_of(balance, "balance"), amount_of(goal, "goal"), amount_of(max_loss, "max_loss")};
 }
@@ -137,7 +130,8 @@ void bind_ceiling(nb::module_& m) {
                balances.push_back(g.balance(i).to_double());
                values.push_back(c.value(i));
                const std::optional<cl::Play> play = c.play(i);
-               kinds.push_back(play ? kind_index(play->spot) : -1);
+               // CEILING_KINDS lists the kinds in the order of SpotKind.
+               kinds.push_back(play ? static_cast<int>(cs::kind_of(play->spot)) : -1);
                stakes.push_back(play ? play->stake.to_double() : 0.0);
              }
              return std::make_tuple(balances, values, kinds, stakes);

@@ -8,8 +8,10 @@
 namespace zizer::session {
 
 enum class Engine { five_double_streets, nine_streets };
+inline constexpr Engine kEngines[] = {Engine::five_double_streets, Engine::nine_streets};
 
-// The module operation that plays a recovery engine.
+// The module operation that plays a recovery engine: "DIZ_Five_Double_Streets",
+// "DIZ_Nine_Streets".
 const char* engine_name(Engine engine);
 
 struct Recovery {

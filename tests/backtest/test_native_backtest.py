@@ -1,7 +1,8 @@
-"""The command line's native backtest called directly: a timing rate it cannot play, and
-seeds past 2**64 - 1 (there and in the ceiling's played sessions), are refused with a
-ValueError before any worker starts (a worker that met them would have no caller to hand
-the error to)."""
+"""The command line's native backtest called directly: what it cannot play (a timing rate
+outside 0 to 1, seeds past 2**64 - 1, there and in the ceiling's played sessions, a payout
+of no spot kind) is refused with a ValueError before any worker starts (a worker that met
+it would have no caller to hand the error to); the wheel's payouts named kind by kind are
+the default's."""
 
 import math
 
@@ -39,3 +40,23 @@ def test_the_sessions_seeds_end_at_2_64_minus_1(run):
     assert run(LAST_SEED - 1, 2)["sessions"] == 2
     with pytest.raises(ValueError, match=r"the last session's seed would pass 2\*\*64 - 1"):
         run(LAST_SEED - 1, 3)
+
+
+def payouts_backtest(payouts):
+    return native.backtest(options.FORM, "Coral", "French Roulette Gold", "USD", 1, 1000, 100, 500,
+                           sessions=200, threads=1, payouts=payouts)
+
+
+def test_the_wheels_payouts_named_by_kind_are_the_default():
+    named = {"even_chance": 1, "dozen": 2, "six": 5, "triple": 11, "number": 35}
+    assert payouts_backtest(named) == payouts_backtest(None)
+
+
+@pytest.mark.parametrize("payouts, message", [
+    ({"even chance": 1}, "no spot kind 'even chance'"),
+    ({"dozens": 2}, "no spot kind 'dozens'"),
+    ({"triple": -1}, "the payout of triple must be a whole number"),
+])
+def test_a_payout_of_no_kind_is_refused(payouts, message):
+    with pytest.raises(ValueError, match=message):
+        payouts_backtest(payouts)
