@@ -197,7 +197,7 @@ nb::list rows_of(const std::vector<bt::SessionRow>& rows, std::uint64_t first_se
   for (const bt::SessionRow& row : rows)
     list.append(nb::make_tuple(row.seed - first_seed, row.seed, kOutcomes[static_cast<int>(row.outcome)],
                                row.balance, row.spins, row.wagered.to_double(),
-                               double(row.edge74) / (74.0 * double(casino::Amount::kTicksPerUnit)),
+                               casino::edge_in_units(double(row.edge74)),
                                row.casino_balance.to_double(), row.even_money_wagered.to_double()));
   return list;
 }

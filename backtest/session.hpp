@@ -62,7 +62,7 @@ struct SessionResult {
   casino::Amount casino_balance;
   casino::Amount wagered;             // every chip that stood on a settled round
   casino::Amount even_money_wagered;  // the even-money chips among them
-  std::int64_t edge74 = 0;  // the house edge they paid in expectation, in 74ths of a tick
+  std::int64_t edge74 = 0;  // the house edge they paid in expectation (casino::kEdgeParts)
   std::array<bool, kDifferences> differed{};
   std::array<std::int64_t, kDifferences> gap{};  // the books' gap at the end, by cause
   std::array<RecoveryTally, kEngines> recoveries{};

@@ -8,7 +8,6 @@ namespace zizer::backtest {
 namespace {
 
 constexpr double kTicks = double(casino::Amount::kTicksPerUnit);
-constexpr double kEdgeTicks = 74 * kTicks;  // the edge is kept in 74ths of a tick
 constexpr double kMicroseconds = 1e6;
 
 std::int64_t ticks_of(double amount) { return std::llround(amount * kTicks); }
@@ -46,7 +45,7 @@ void Tally::add(const SessionResult& session) {
   result_moments_.add(result);
   wagered_.add(session.wagered.ticks());
   edge74_.add(session.edge74);
-  law_.add(74 * result + session.edge74);
+  law_.add(casino::kEdgeParts * result + session.edge74);
 
   std::int64_t gap = 0;
   for (std::size_t k = 0; k < kDifferences; ++k) {
@@ -109,11 +108,11 @@ Summary::Summary(const Tally& t)
   if (spins_total > 0) result_per_spin = t.result_moments_.sum() / kTicks / double(spins_total);
   wagered_total = t.wagered_.to_double() / kTicks;
   wagered_mean = wagered_total / n;
-  edge_total = t.edge74_.to_double() / kEdgeTicks;
+  edge_total = casino::edge_in_units(t.edge74_.to_double());
   edge_mean = edge_total / n;
-  if (won + lost > 0) edge_ended_mean = t.edge74_ended_.to_double() / kEdgeTicks / double(won + lost);
+  if (won + lost > 0) edge_ended_mean = casino::edge_in_units(t.edge74_ended_.to_double()) / double(won + lost);
   const double error = t.law_.standard_error();
-  law_standard_error = error / kEdgeTicks;
+  law_standard_error = casino::edge_in_units(error);
   law_z = error > 0 ? t.law_.mean() / error : 0;
   books_gap = {t.gap_sum_.to_double() / kTicks, double(t.gap_largest_) / kTicks};
   for (std::size_t k = 0; k < kDifferences; ++k)

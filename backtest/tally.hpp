@@ -38,7 +38,7 @@ class Tally {
   ExactSum result_won_, result_lost_;
   ExactSum wagered_, edge74_, edge74_ended_;  // ended: sessions won or lost
   Moments result_moments_;  // the result, in ticks
-  Moments law_;  // the result plus the edge paid, in 74ths of a tick: 0 in expectation
+  Moments law_;  // the result plus the edge paid, in casino::kEdgeParts of a tick: 0 in expectation
   std::array<std::int64_t, kDifferences> books_differ_{};
   std::array<ExactSum, kDifferences> gap_by_kind_{};  // magnitudes, in ticks
   std::array<std::int64_t, kDifferences> gap_largest_by_kind_{};

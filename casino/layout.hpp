@@ -172,6 +172,14 @@ inline int payout_ratio(Spot spot) { return kWheelPayouts[static_cast<int>(kind_
 // order (length 1 to 37, number 0 to 36; std::invalid_argument otherwise).
 std::span<const int> wheel_section(int number, int length, std::array<int, 37>& out);
 
+// A house edge is kept in 74ths of a tick (Layout::house_edge74), where it is
+// a whole number at every stake; edge_in_units gives one in the currency unit.
+inline constexpr std::int64_t kEdgeParts = 74;
+static_assert(kEdgeParts == 2 * 37, "a 37th of a stake and half of it, in whole parts");
+constexpr double edge_in_units(double edge74) {
+  return edge74 / (double(kEdgeParts) * double(Amount::kTicksPerUnit));
+}
+
 // The chips on the layout in one round: a stake per spot, the spots in the
 // order they first got a chip.
 class Layout {
@@ -225,9 +233,9 @@ class Layout {
 
   // The house edge the chips pay in expectation at the wheel's payouts: their
   // stakes minus the average of what they bring back over the 37 results, in
-  // 74ths of a tick. A whole number: a 37th of every stake (two 74ths), but a
-  // 74th of an even-money stake at a La Partage table, whose half back on zero
-  // returns the other.
+  // kEdgeParts (74ths) of a tick. A whole number: a 37th of every stake (two
+  // 74ths), but a 74th of an even-money stake at a La Partage table, whose
+  // half back on zero returns the other.
   std::int64_t house_edge74(bool la_partage) const {
     return (2 * total_ - (la_partage ? even_money_ : Amount())).ticks();
   }
