@@ -9,12 +9,6 @@ namespace {
 constexpr const char* kEvenChanceNames[] = {"red",  "black",      "odd",
                                             "even", "first_half", "second_half"};
 
-std::size_t wheel_position(int number) {
-  if (number < 0 || number > 36)
-    throw std::invalid_argument("number must be 0 to 36, got " + std::to_string(number));
-  return kWheelPositions[std::size_t(number)];
-}
-
 }  // namespace
 
 void spots::index_outside(SpotKind kind, long long index) {

@@ -1,4 +1,4 @@
-target_sources(zizer_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/rounding.cpp)
+target_sources(zizer_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/rounding.cpp ${CMAKE_CURRENT_LIST_DIR}/wheel.cpp)
 
 if(ZIZER_BUILD_TESTS)
   zizer_add_gtest(rounding_test rounding_test.cpp LINK zizer_core)

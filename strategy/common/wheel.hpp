@@ -19,6 +19,15 @@ inline constexpr std::array<std::size_t, 37> kWheelPositions = [] {
   return positions;
 }();
 
+[[noreturn]] void not_a_wheel_number(int number);
+
+// Where `number` sits in the wheel order; std::invalid_argument ("number
+// must be 0 to 36, got 37") for a number outside 0 to 36.
+inline std::size_t wheel_position(int number) {
+  if (number < 0 || number > 36) not_a_wheel_number(number);
+  return kWheelPositions[std::size_t(number)];
+}
+
 inline constexpr std::array<int, 18> kRedNumbers = {1,  3,  5,  7,  9,  12, 14, 16, 18,
                                                     19, 21, 23, 25, 27, 30, 32, 34, 36};
 

@@ -9,11 +9,6 @@ namespace zizer::session {
 
 namespace {
 
-std::size_t wheel_position(int number) {
-  if (number < 0 || number > 36) throw std::out_of_range("not a number of the wheel");
-  return kWheelPositions[std::size_t(number)];
-}
-
 void require_hits(long long hits, settings::Setting setting) {
   if (hits >= 1 && double(hits) < Money::kMaxExactInteger) return;
   throw std::invalid_argument("the setting " + std::string(settings::kRecordKeys[setting]) +

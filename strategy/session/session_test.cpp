@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShiftCase{0, 0, 5, 21}));
 
 TEST(SectionShift, OnlyWheelNumbers) {
-  EXPECT_THROW(shifted_centre(37, 1, 1), std::out_of_range);
+  EXPECT_THROW(shifted_centre(37, 1, 1), std::invalid_argument);
+  EXPECT_THROW(shifted_centre(1, -1, 1), std::invalid_argument);
 }
 
 }  // namespace
