@@ -54,7 +54,7 @@ cs::SpotKind numbered_kind(const std::string& name) {
 
 void bind_casino(nb::module_& m) {
   m.attr("TICKS_PER_UNIT") = cs::Amount::kTicksPerUnit;
-  m.attr("SHOWN_RESULTS") = cs::kShownResults;
+  m.attr("SHOWN_RESULTS") = zizer::kShownResults;
   m.attr("CURRENCY") = std::string(cs::kCurrency);
 
   nb::class_<cs::Table>(m, "Table",

@@ -31,7 +31,8 @@ NativeTableHost::NativeTableHost(Table& table, const TableData& data, bool la_pa
       placement_(placement) {}
 
 void NativeTableHost::no_history_position(int k) {
-  throw std::invalid_argument("history position must be 1 to 13, got " + std::to_string(k));
+  throw std::invalid_argument("history position must be 1 to " + std::to_string(kShownResults) +
+                              ", got " + std::to_string(k));
 }
 
 void NativeTableHost::no_such_chip() { throw std::out_of_range("no such chip at the table"); }

@@ -3,9 +3,10 @@
 // settled, the result joins the history and the next round opens. Stakes
 // leave the balance when a chip is placed; payouts come back at settlement.
 //
-// The wheel is the runtime's random.Random(seed): the table shows 13 drawn
-// results when it opens (unless it is given a history), then each round
-// draws its result, after any results the table was told to show first.
+// The wheel is the runtime's random.Random(seed): the table shows
+// kShownResults (13) drawn results when it opens (unless it is given a
+// history), then each round draws its result, after any results the table
+// was told to show first.
 //
 // The host's timing, drawn per pass of the strategy from a generator of its
 // own, random.Random(seed + kTimingTag * 2**64) (a rate of 0 draws nothing):
@@ -28,10 +29,10 @@
 #include "casino/amount.hpp"
 #include "casino/layout.hpp"
 #include "casino/mersenne.hpp"
+#include "strategy/common/host.hpp"
 
 namespace zizer::casino {
 
-inline constexpr int kShownResults = 13;  // results a table shows
 inline constexpr std::uint32_t kTimingTag = 0x74696d65;  // "time"
 
 struct Timing {

@@ -247,7 +247,7 @@ TEST(Player, WinsExactlyWhenTheWheelBringsThePlaysNumber) {
   std::size_t won = 0;
   for (std::uint64_t seed = 0; seed < 5000; ++seed) {
     casino::Mersenne wheel(seed);
-    for (int shown = 0; shown < casino::kShownResults; ++shown) wheel.below(37);
+    for (int shown = 0; shown < kShownResults; ++shown) wheel.below(37);
     const bool zero = wheel.below(37) == 0;
     const PlayedSession session = play_session(c, seed);
     EXPECT_EQ(session.won, zero) << seed;

@@ -17,6 +17,10 @@ namespace zizer {
 // It stays valid until the next chip-plan query of the same host.
 using HostRef = std::size_t;
 
+// The results a table shows: result_check(k) answers for k from 1 (the latest
+// spin) to kShownResults.
+inline constexpr int kShownResults = 13;
+
 // The even-money fields of the layout.
 enum class EvenChance { red, black, odd, even, first_half, second_half };
 
@@ -39,7 +43,7 @@ class TableHost {
   // Table state.
   virtual bool can_I_bet() = 0;
   virtual bool bet_time_closed() = 0;
-  virtual int result_check(int k) = 0;  // 0 to 36; k = 1 is the latest spin
+  virtual int result_check(int k) = 0;  // 0 to 36; k = 1 is the latest spin, to kShownResults
   virtual bool is_light() = 0;
   virtual Money max_bet(std::size_t index) = 0;  // element of max_bets
   virtual bool is_la_partage_table() = 0;        // table in la_partage_tables()

@@ -114,7 +114,6 @@ inline constexpr double kTurnPause = 1;
 inline constexpr double kHistoryReadPause = 0.5;
 inline constexpr double kButtonPause = 0.1;
 inline constexpr double kNoticePause = 7;
-inline constexpr int kHistoryLength = 13;
 
 template <typename Session_, typename Table, typename Platform_>
 class Session {
@@ -267,7 +266,7 @@ class Session {
       return;
     }
     dozens_read_.clear();
-    for (int back = 1; back <= kHistoryLength; ++back) {
+    for (int back = 1; back <= kShownResults; ++back) {
       p_.check_interrupt();
       p_.sleep(kHistoryReadPause);
       dozens_read_.push_back(s_.get_dozen(t_.result_check(back)));

@@ -68,19 +68,19 @@ int disjoint_double_street(int result);
 // all six); an `open` that is not one of the six throws std::invalid_argument.
 void plague_without(std::optional<int> open, Setup setup, Positions& out);
 
-inline constexpr int kPlagueLookBack = 13;
 inline constexpr double kPlagueZeroPause = 0.5;
 
 // Plague: the six disjoint double streets without the one holding the most
-// recent non-zero result. Looks back through host.result_check(1 .. 13),
-// pausing 0.5 s after each zero result; thirteen zeros leave all six.
+// recent non-zero result. Looks back through every result the host shows,
+// host.result_check(1 .. kShownResults), pausing 0.5 s after each zero
+// result; thirteen zeros leave all six.
 // `double_street_of(result)` answers which disjoint double street holds a
 // non-zero result. Host and Platform_: the operations of TableHost and
 // Platform that it calls.
 template <typename Host, typename Platform_, typename DoubleStreetOf = int (*)(int)>
 void plague(Host& host, Platform_& platform, Setup setup, Positions& out,
             DoubleStreetOf&& double_street_of = &disjoint_double_street) {
-  for (int k = 1; k <= kPlagueLookBack; ++k) {
+  for (int k = 1; k <= kShownResults; ++k) {
     platform.check_interrupt();
     const int result = host.result_check(k);
     if (result == 0) {
