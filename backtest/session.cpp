@@ -4,14 +4,13 @@
 #include <optional>
 
 #include "backtest/engines.hpp"
+#include "strategy/common/casinos.hpp"
 #include "strategy/table/buttons.hpp"
 #include "strategy/table/geometry.hpp"
 
 namespace zizer::backtest {
 
 namespace {
-
-constexpr std::string_view kStakeUs = "Stake_us";
 
 // The session's side of the host (the operations of session::SessionHost,
 // which the driver calls): the settings already converted, the session's
@@ -82,7 +81,7 @@ class NativeSession final : public engines::RecoveryRecord, public casino::Round
     start.initial_balance = balance;
     start.max_loss = plan_.money.max_loss;
     start.spin = spin;
-    start.stake_us = plan_.table.casino == kStakeUs;
+    start.stake_us = plan_.table.casino == kStakeUsCasino;
     engines::RecoveryOutcome outcome;
     try {
       outcome = play_recovery(recovery, plan_.strategy, start, host_, platform_, *this);
@@ -178,7 +177,7 @@ SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& dr
   casino::NativeTableHost& host = seat.host_;
   NativeSession session(plan, host, platform, books, result, trace, seat.results_);
   host.observe(&session);
-  const session::SessionOptions options{plan.table.casino == kStakeUs, false};
+  const session::SessionOptions options{plan.table.casino == kStakeUsCasino, false};
   try {
     session::play_session(plan.money, options, session, host, platform);
   } catch (const casino::Interrupted&) {

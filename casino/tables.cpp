@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "strategy/common/casinos.hpp"
+
 namespace zizer::casino {
 
 namespace {
@@ -29,7 +31,7 @@ std::vector<Listed> tenth_chips() {
 
 const std::vector<TableData>& tables() {
   static const std::vector<TableData> data = {
-      {"StakeUs Roulette", fine_chips(), maxima(100, 200, 400, 300, 600, 1000, 2000)},
+      {kStakeUsTable, fine_chips(), maxima(100, 200, 400, 300, 600, 1000, 2000)},
       {"Immersive Roulette", tenth_chips(), maxima(500, 1000, 2000, 1500, 3000, 5000, 10000)},
       {"French Roulette Gold",
        {cents(10), cents(50), units(1), units(5), units(10), units(25), units(100), units(500)},
@@ -43,7 +45,7 @@ const std::vector<TableData>& tables() {
 constexpr std::string_view kLaPartage[] = {"French Roulette Gold"};
 
 constexpr CasinoTable kCasinos[] = {
-    {"Stake_us", "StakeUs Roulette"},
+    {kStakeUsCasino, kStakeUsTable},
     {"BCGame", "Immersive Roulette"},
     {"Coral", "French Roulette Gold"},
 };

@@ -45,7 +45,7 @@ engines::RecoveryStart recovery_start(
                  call.spin.ptr());
     raise_pending();
   }
-  start.stake_us = equals(call.casino, nb::str("Stake_us"));
+  start.stake_us = is_stake_us(call.casino);
   start.live_stats = truth(call.live_stats);
   start.conservative = conservative;
   start.multipliers = multipliers;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "strategy/common/casinos.hpp"
+
 namespace zizer::py {
 
 namespace {
@@ -19,6 +21,10 @@ double screen_side(nb::handle value, const char* what) {
 }
 
 }  // namespace
+
+bool is_stake_us(nb::handle casino) {
+  return equals(casino, nb::str(kStakeUsCasino.data(), kStakeUsCasino.size()));
+}
 
 PyTableHost::PyTableHost(nb::handle casino, nb::handle table, nb::handle currency,
                          nb::handle version)

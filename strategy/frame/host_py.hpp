@@ -55,6 +55,9 @@ class PyTableHost final : public TableHost {
   std::vector<nb::object> refs_;  // chip values of the latest chip plan
 };
 
+// Whether the call's casino is "Stake_us" (kStakeUsCasino), by the runtime's ==.
+bool is_stake_us(nb::handle casino);
+
 // `time.sleep`, `pyautogui.size()` and the interrupt check.
 class PyPlatform final : public Platform {
  public:

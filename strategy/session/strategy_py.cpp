@@ -199,7 +199,7 @@ void Zizer_By_Ovellio_Strategy(nb::handle casino, nb::handle table, nb::handle c
   const ss::SessionMoney money{to_money(base_unit, "base_unit"),
                                to_money(initial_balance, "initial_balance"),
                                to_money(goal, "goal"), to_money(max_loss, "max_loss")};
-  const ss::SessionOptions options{equals(casino, nb::str("Stake_us")), truth(liveStats)};
+  const ss::SessionOptions options{is_stake_us(casino), truth(liveStats)};
   const SessionArgs args{nb::borrow(casino),   nb::borrow(table),    nb::borrow(currency),
                          nb::borrow(base_unit), nb::borrow(initial_balance), nb::borrow(goal),
                          nb::borrow(max_loss),  nb::borrow(to_addr), nb::borrow(version),

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "strategy/common/casinos.hpp"
 #include "strategy/common/host.hpp"
 
 namespace zizer::buttons {
@@ -22,8 +23,6 @@ inline constexpr std::string_view kDesktopTables[] = {
     "BCGame Roulette",  "Immersive Roulette",   "Roulette",
     "Instant Roulette", "French Roulette Gold", "Ruleta en Espanol"};
 inline constexpr std::string_view kPragmaticTable = "Pragmatic Roulette Classic";
-inline constexpr std::string_view kStakeUsCasino = "Stake_us";
-inline constexpr std::string_view kStakeUsTable = "StakeUs Roulette";
 
 // The button's position at a casino and table, or nullopt where none was
 // measured. `casino_is(name)` and `table_is(name)` test the call's casino and
