@@ -48,11 +48,7 @@ bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle 
   bt::SessionPlan plan;
   plan.money = {to_money(base_unit, "base_unit"), to_money(initial_balance, "initial_balance"),
                 to_money(goal, "goal"), to_money(max_loss, "max_loss")};
-  std::optional<casino::Amount> balance =
-      casino::Amount::from_double(plan.money.initial_balance.value());
-  if (!balance)
-    throw nb::value_error("the initial balance must be a whole number of millionths");
-  plan.casino_balance = *balance;
+  plan.casino_balance = casino::exact_amount(plan.money.initial_balance.value(), "the initial balance");
   plan.table.casino = text(casino_name, "casino");
   plan.table.table = text(table, "table");
   text(currency, "currency");  // the chips are the table's in every currency

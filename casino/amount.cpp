@@ -86,6 +86,12 @@ std::optional<Amount> Amount::from_double(double value) {
   return Amount(millionths * kTicksPerMillionth);
 }
 
+Amount exact_amount(double value, std::string_view what) {
+  const std::optional<Amount> amount = Amount::from_double(value);
+  if (!amount) throw std::invalid_argument(std::string(what) + " must be a whole number of millionths");
+  return *amount;
+}
+
 double Amount::to_double() const { return double(ticks_) / double(kTicksPerUnit); }
 
 void ticks_out_of_range() { throw std::overflow_error("an amount beyond the casino's range"); }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zizer::casino {
 
@@ -99,5 +100,10 @@ class Amount {
 
   std::int64_t ticks_ = 0;
 };
+
+// Amount::from_double of an amount the caller calls `what`; throws
+// std::invalid_argument ("<what> must be a whole number of millionths") where
+// that gives none.
+Amount exact_amount(double value, std::string_view what);
 
 }  // namespace zizer::casino

@@ -24,10 +24,7 @@ namespace cs = zizer::casino;
 using namespace nb::literals;
 
 cs::Amount amount_of(nb::handle value, const char* what) {
-  const std::optional<cs::Amount> amount = cs::Amount::from_double(to_money(value, what).value());
-  if (!amount)
-    throw nb::value_error((std::string(what) + " must be a whole number of millionths").c_str());
-  return *amount;
+  return cs::exact_amount(to_money(value, what).value(), what);
 }
 
 cl::Search search_of(const std::string& name) {

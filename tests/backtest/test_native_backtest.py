@@ -1,6 +1,6 @@
 """The command line's native backtest called directly: what it cannot play (a timing rate
 outside 0 to 1, seeds past 2**64 - 1, there and in the ceiling's played sessions, a payout
-of no spot kind) is refused with a ValueError before any worker starts (a worker that met
+of no spot kind, an initial balance beyond whole millionths) is refused with a ValueError before any worker starts (a worker that met
 it would have no caller to hand the error to); the wheel's payouts named kind by kind are
 the default's."""
 
@@ -60,3 +60,9 @@ def test_the_wheels_payouts_named_by_kind_are_the_default():
 def test_a_payout_of_no_kind_is_refused(payouts, message):
     with pytest.raises(ValueError, match=message):
         payouts_backtest(payouts)
+
+
+def test_an_initial_balance_beyond_whole_millionths_is_refused():
+    with pytest.raises(ValueError, match="the initial balance must be a whole number of millionths"):
+        native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000.0000001, 100, 500,
+                        sessions=1)
