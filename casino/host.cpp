@@ -80,8 +80,10 @@ bool NativeTableHost::placement_is_old_way(int spots, Money amount) {
 }
 
 const PlacementPlan& NativeTableHost::placement_plan(int spots, Money amount) {
-  if (spots < 1 || spots > 37)
-    throw std::invalid_argument("number of spots must be 1 to 37, got " + std::to_string(spots));
+  constexpr int kMostSpots = int(kWheel.size());  // a plan puts a unit on each number at most
+  if (spots < 1 || spots > kMostSpots)
+    throw std::invalid_argument("number of spots must be 1 to " + std::to_string(kMostSpots) +
+                                ", got " + std::to_string(spots));
   if (plan_for_ == std::pair(spots, amount.value())) return plan_;
   plan_for_.reset();
   const Amount total = exact(amount);

@@ -240,7 +240,7 @@ class Casino:
             return self._plan(casino, table, currency, n, amount, version)
         if self._plan == OLD_WAY:
             return OLD_WAY
-        spots = roulette.whole(n, 1, 37, "number of spots")
+        spots = roulette.whole(n, 1, native.WHEEL_SIZE, "number of spots")
         return roulette.doubling_plan(roulette.money(amount) / spots, self._chips(table))
 
     # Chips on the layout.
