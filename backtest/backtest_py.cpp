@@ -9,8 +9,11 @@
 #include <nanobind/stl/vector.h>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "backtest/run.hpp"
 #include "backtest/settings_py.hpp"
@@ -188,13 +191,29 @@ nb::dict report(const bt::Backtest& run, bool histograms) {
   return result;
 }
 
+// The columns of a session's row (exported as ROW_COLUMNS), in the order of
+// row_values.
+constexpr const char* kRowColumns[] = {"index",   "seed",      "outcome",        "final_balance",
+                                       "spins",   "wagered",   "edge_paid",      "casino_balance",
+                                       "even_money_wagered"};
+
+// A session's row: its index in the run, its table's seed, its outcome, the
+// strategy's tracked balance, its spins, what it wagered, the edge it paid,
+// the casino's balance and the even-money stakes among its wagers.
+auto row_values(const bt::SessionRow& row, std::uint64_t first_seed) {
+  return std::make_tuple(row.seed - first_seed, row.seed, kOutcomes[static_cast<int>(row.outcome)],
+                         row.balance, row.spins, row.wagered.to_double(),
+                         casino::edge_in_units(double(row.edge74)), row.casino_balance.to_double(),
+                         row.even_money_wagered.to_double());
+}
+static_assert(std::tuple_size_v<decltype(row_values(bt::SessionRow{}, 0))> == std::size(kRowColumns),
+              "a name for every column of a row");
+
 nb::list rows_of(const std::vector<bt::SessionRow>& rows, std::uint64_t first_seed) {
   nb::list list;
   for (const bt::SessionRow& row : rows)
-    list.append(nb::make_tuple(row.seed - first_seed, row.seed, kOutcomes[static_cast<int>(row.outcome)],
-                               row.balance, row.spins, row.wagered.to_double(),
-                               casino::edge_in_units(double(row.edge74)),
-                               row.casino_balance.to_double(), row.even_money_wagered.to_double()));
+    list.append(std::apply([](const auto&... value) { return nb::make_tuple(value...); },
+                           row_values(row, first_seed)));
   return list;
 }
 
@@ -240,6 +259,9 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
 }  // namespace
 
 void bind_backtest(nb::module_& m) {
+  nb::list columns;
+  for (const char* column : kRowColumns) columns.append(column);
+  m.attr("ROW_COLUMNS") = nb::tuple(columns);
   m.def("backtest", &backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
@@ -250,11 +272,11 @@ void bind_backtest(nb::module_& m) {
         "set it up, session i at the table seeded seed + i, over `threads` threads (0: every "
         "core), and returns their figures. `la_partage`: the tables where a zero gives back "
         "half of the even-money stakes (default: the casino's). `progress(played, sessions)` "
-        "is called now and then on this thread. `rows`: a row per session (index, seed, "
-        "outcome, final balance (the strategy's tracked balance), spins, wagered, edge paid, "
-        "casino balance, even-money wagered): True returns them as `rows`, a callable gets "
-        "them in seed order, a list at a time, while the sessions play. `trace`: every "
-        "settled round of every session (round, result, staked, paid). `histograms`: the "
+        "is called now and then on this thread. `rows`: a row per session, its values named by "
+        "ROW_COLUMNS (final_balance is the strategy's tracked balance): True returns them as "
+        "`rows`, a callable gets them in seed order, a list at a time, while the sessions play. "
+        "`trace`: every settled round of every session (round, result, staked, paid). "
+        "`histograms`: the "
         "sessions by spins and by result, as (value, sessions) pairs. `payouts`: what the "
         "table pays by spot kind (even_chance, dozen, six, triple, number), for checks of "
         "the wheel's law; default the wheel's.");

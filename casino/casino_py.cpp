@@ -8,6 +8,7 @@
 #include <array>
 
 #include "casino/chips.hpp"
+#include "casino/host.hpp"
 #include "casino/table.hpp"
 #include "casino/tables.hpp"
 #include "strategy/common/wheel.hpp"
@@ -56,6 +57,7 @@ void bind_casino(nb::module_& m) {
   m.attr("TICKS_PER_UNIT") = cs::Amount::kTicksPerUnit;
   m.attr("SHOWN_RESULTS") = zizer::kShownResults;
   m.attr("CURRENCY") = std::string(cs::kCurrency);
+  m.attr("START_TIME") = cs::VirtualPlatform::kStartTime;
 
   nb::class_<cs::Table>(m, "Table",
                         "A roulette table in rounds, seeded like random.Random(seed); amounts in "

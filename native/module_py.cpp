@@ -6,6 +6,7 @@
 #include "backtest/backtest_py.hpp"
 #include "casino/casino_py.hpp"
 #include "ceiling/ceiling_py.hpp"
+#include "strategy/simulation/sizing.hpp"
 
 NB_MODULE(native, m) {
   m.doc() = "The simulated casino's table rules, the backtest of the strategy as played, and the ceiling.";
@@ -14,4 +15,7 @@ NB_MODULE(native, m) {
   zizer::py::bind_casino(m);
   zizer::py::bind_ceiling(m);
   zizer::py::bind_backtest(m);
+  // The simulated runs behind each of the strategy module's estimates, for the
+  // command line's reports (that module publishes the host's operations alone).
+  m.attr("ESTIMATE_RUNS") = zizer::simulation::kRepetitions;
 }

@@ -19,13 +19,13 @@ import os
 import sys
 import time
 
-from zizer_cli import backtest_figures, backtest_report, ceiling, extras, options, sizing, standin_path
+from zizer_cli import backtest_figures, backtest_report, ceiling, extras, native, options, sizing, standin_path
 
 DEFAULT_SESSIONS = 10_000
-# A row of --per-session: final_balance is the strategy's tracked balance, casino_balance the
-# casino's (with any chips left on the layout counted back).
-ROW_COLUMNS = ("index", "seed", "outcome", "final_balance", "spins", "wagered", "edge_paid",
-               "casino_balance")
+# A row of --per-session: the native rows' columns up to casino_balance (the rest serve the
+# checks of the wheel's law). final_balance is the strategy's tracked balance, casino_balance
+# the casino's (with any chips left on the layout counted back).
+ROW_COLUMNS = native.ROW_COLUMNS[:native.ROW_COLUMNS.index("casino_balance") + 1]
 # A live table's usual round, from one opening of the bets to the next.
 DEFAULT_SECONDS_PER_SPIN = 45.0
 
@@ -99,7 +99,6 @@ class Context:
         standin_path.activate()
         import Rotavex
         import Zizer_By_Ovellio
-        from zizer_cli import native
 
         self.args, self.rotavex, self.zizer, self.native = args, Rotavex, Zizer_By_Ovellio, native
         self.table = options.table_of(args)

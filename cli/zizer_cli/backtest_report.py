@@ -1,7 +1,7 @@
 """The readable report of `zizer backtest` (and the end of `zizer demo`), from the
 figures that --json prints."""
 
-from zizer_cli import ceiling
+from zizer_cli import ceiling, native
 
 ENGINES = {"DIZ_Five_Double_Streets": "five-double-street recovery (after a 10-unit loss)",
            "DIZ_Nine_Streets": "nine-street recovery (after a 30-unit loss)"}
@@ -69,7 +69,7 @@ def lines(r: dict) -> list[str]:
            f"{r['spins']['total'] / max(r['seconds'], 1e-9) / 1e6:.1f} million spins per second"]
     out += money_lines(r)
     model = "no estimate" if r["model_percent"] is None else \
-        f"{r['model_percent']:.2f}% estimated over 10,000 simulated runs"
+        f"{r['model_percent']:.2f}% estimated over {native.ESTIMATE_RUNS:,} simulated runs"
     exact = f"exact {r['exact_percent']:.4f}%" if r["exact_percent"] is not None else \
         f"no exact value ({r['exact_refused']})"
     out.append(f"Model: the fixed five-step model for the same money: {model}, {exact} (the success "

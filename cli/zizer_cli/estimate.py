@@ -10,9 +10,9 @@ import argparse
 import math
 import sys
 
-from zizer_cli import extras, options, sizing, standin_path
+from zizer_cli import extras, native, options, sizing, standin_path
 
-REPETITIONS = 10_000
+REPETITIONS = native.ESTIMATE_RUNS
 Z_95 = 1.959963984540054  # the standard normal quantile of 0.975
 
 

@@ -8,13 +8,13 @@ import math
 import pathlib
 import shlex
 
-from zizer_cli import ceiling, options
+from zizer_cli import ceiling, native, options
 from zizer_cli.estimate import Z_95
 from zizer_cli.search import Search
 from zizer_cli.search_space import BASE_UNIT, Space
 from zizer_cli.search_workers import finished
 
-ROW_OUTCOME, ROW_CASINO_BALANCE = 2, 7  # in the backtest's rows
+ROW_OUTCOME, ROW_CASINO_BALANCE = map(native.ROW_COLUMNS.index, ("outcome", "casino_balance"))
 
 
 def paired_difference(a: list, b: list) -> tuple[float, list[float]]:

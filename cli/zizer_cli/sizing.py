@@ -15,10 +15,10 @@ import math
 import sys
 import time
 
-from zizer_cli import options
+from zizer_cli import native, options
 from zizer_cli.exact import exact_percentage
 
-RUNS = 10_000
+RUNS = native.ESTIMATE_RUNS
 PROGRESS_DELAY = 0.5  # seconds of work before a bar appears
 PROGRESS_STEP = 100  # runs between two looks at the clock
 BAR_WIDTH = 30

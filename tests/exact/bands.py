@@ -2,7 +2,9 @@
 
 import math
 
-RUNS = 10_000  # simulated runs per estimate
+from zizer_cli import native
+
+RUNS = native.ESTIMATE_RUNS  # simulated runs per estimate
 MISS_LEVEL = 0.001  # an estimate leaves its 99.9% band this often at most
 
 

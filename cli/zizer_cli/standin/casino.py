@@ -23,7 +23,7 @@ import table_data
 from zizer_cli import native
 
 DEFAULT_SEED = 20240601
-START_TIME = 1_767_000_000.0  # the virtual wall clock at reset, in seconds
+START_TIME = native.START_TIME  # the virtual wall clock at reset, in seconds (the casino's)
 HISTORY_LENGTH = native.SHOWN_RESULTS  # results a table shows; drawn at reset by default
 MAX_SEED = 2**64 - 1
 OLD_WAY = "Old way"
