@@ -26,7 +26,8 @@ namespace {
 namespace bt = zizer::backtest;
 using namespace nb::literals;
 
-constexpr const char* kOutcomes[] = {"Won", "Lost", "error"};
+// By bt::Outcome: the session record's words, or an error.
+constexpr const char* kOutcomes[] = {session::outcome_word(true), session::outcome_word(false), "error"};
 
 std::string text(nb::handle value, const char* what) {
   if (!PyUnicode_Check(value.ptr())) {

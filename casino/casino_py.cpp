@@ -58,6 +58,11 @@ void bind_casino(nb::module_& m) {
   m.attr("SHOWN_RESULTS") = zizer::kShownResults;
   m.attr("CURRENCY") = std::string(cs::kCurrency);
   m.attr("START_TIME") = cs::VirtualPlatform::kStartTime;
+  nb::list even_chances;  // the spot names of EvenChance's fields, in its order
+  const auto [first_field, last_field] = cs::index_range(cs::SpotKind::even_chance);
+  for (int field = first_field; field <= last_field; ++field)
+    even_chances.append(cs::spot_name(cs::even_chance_spot(EvenChance(field))));
+  m.attr("EVEN_CHANCES") = nb::tuple(even_chances);
 
   nb::class_<cs::Table>(m, "Table",
                         "A roulette table in rounds, seeded like random.Random(seed); amounts in "

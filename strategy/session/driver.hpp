@@ -89,6 +89,9 @@ class SessionHost {
   virtual void send_email(bool won, Money balance) = 0;
 };
 
+// The word for a session's outcome in its record and its e-mail.
+constexpr const char* outcome_word(bool won) { return won ? "Won" : "Lost"; }
+
 struct SessionMoney {
   Money base_unit;
   Money initial_balance;

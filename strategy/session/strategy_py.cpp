@@ -161,7 +161,7 @@ class PySessionHost final : public ss::SessionHost {
 
  private:
   static nb::object rotavex(const char* function) { return bound("Rotavex").attr(function); }
-  static nb::object outcome(bool won) { return nb::str(won ? "Won" : "Lost"); }
+  static nb::object outcome(bool won) { return nb::str(ss::outcome_word(won)); }
 
   // A whole number that a module operation answered (a dozen).
   static int number(nb::handle value) {

@@ -13,7 +13,7 @@ import operator
 from zizer_cli import native
 
 TICKS = native.TICKS_PER_UNIT
-EVEN_CHANCES = ("red", "black", "odd", "even", "first_half", "second_half")
+EVEN_CHANCES = native.EVEN_CHANCES  # the layout's even chances, in the order of their spots
 SPOT_RANGES = native.SPOT_RANGES  # numbered spot kind: (first index, last index)
 
 
