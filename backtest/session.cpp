@@ -91,13 +91,13 @@ class NativeSession final : public engines::RecoveryRecord, public casino::Round
       ++tally.errors;
       throw;
     }
-    if (outcome.cont)
+    if (outcome.won_back)
       ++tally.won_back;
     else if (outcome.exit == engines::RecoveryExit::table_limit)
       ++tally.table_limit;
     else
       ++tally.loss_limit;
-    return {outcome.spin, outcome.balance, outcome.cont};
+    return {outcome.spin, outcome.balance, outcome.won_back};
   }
 
   void stamp_end(double elapsed_seconds) { result_.seconds = elapsed_seconds; }

@@ -100,7 +100,7 @@ nb::tuple EngineTable::run(const engines::RecoveryStart& start, engines::EngineR
   engines::RecoveryTable table(host_, platform_, record, &split_power);
   engines::RecoveryOutcome outcome = engines::run_recovery(start, rules, table);
   return nb::make_tuple(outcome.spin, call_.spins, from_money(outcome.balance), call_.balances,
-                        call_.results, outcome.cont);
+                        call_.results, outcome.won_back);
 }
 
 }  // namespace zizer::py

@@ -148,7 +148,7 @@ enum class RecoveryExit {
 struct RecoveryOutcome {
   long long spin;  // the running spin number after the last settled spin
   Money balance;
-  bool cont;  // the balance reached initial_balance + goal
+  bool won_back;  // the balance reached initial_balance + goal
   RecoveryExit exit;
 };
 
@@ -176,30 +176,31 @@ class Run {
     ScreenSize screen = table_.platform.screen_size();
     centre_x_ = screen.width / 2;
     centre_y_ = screen.height / 2;
-    s_.initial_balance = start_.initial_balance.rounded(2);
-    s_.mark = s_.balance = s_.initial_balance;
-    s_.max_loss = start_.max_loss.rounded(2);
-    s_.goal = start_.goal.rounded(2);
-    s_.spin = start_.spin;
+    state_.initial_balance = start_.initial_balance.rounded(2);
+    state_.mark = state_.balance = state_.initial_balance;
+    state_.max_loss = start_.max_loss.rounded(2);
+    state_.goal = start_.goal.rounded(2);
+    state_.spin = start_.spin;
     Money max_unit = table_.host.max_bet(shape_.max_bet_index);
-    s_.bet_amount = shape_.spots * start_.base_unit;
+    state_.bet_amount = shape_.spots * start_.base_unit;
 
-    while (s_.balance >= s_.initial_balance - s_.max_loss + s_.bet_amount &&
-           s_.balance < s_.initial_balance + s_.goal && unit() <= max_unit) {
+    while (state_.balance >= state_.initial_balance - state_.max_loss + state_.bet_amount &&
+           state_.balance < state_.initial_balance + state_.goal && unit() <= max_unit) {
       table_.platform.check_interrupt();
       pass();
     }
-    return {s_.spin, s_.balance, s_.balance >= s_.initial_balance + s_.goal, exit()};
+    return {state_.spin, state_.balance, state_.balance >= state_.initial_balance + state_.goal,
+            exit()};
   }
 
  private:
-  Money unit() const { return (s_.bet_amount / spots()).rounded(2); }
+  Money unit() const { return (state_.bet_amount / spots()).rounded(2); }
 
   // The exit tests in the loop's order: the first that fails ended the run.
   RecoveryExit exit() const {
-    if (!(s_.balance >= s_.initial_balance - s_.max_loss + s_.bet_amount))
+    if (!(state_.balance >= state_.initial_balance - state_.max_loss + state_.bet_amount))
       return RecoveryExit::loss_limit;
-    if (!(s_.balance < s_.initial_balance + s_.goal)) return RecoveryExit::goal;
+    if (!(state_.balance < state_.initial_balance + state_.goal)) return RecoveryExit::goal;
     return RecoveryExit::table_limit;
   }
   Money spots() const { return Money::integer(shape_.spots); }
@@ -208,53 +209,53 @@ class Run {
     if (table_.host.can_I_bet()) {
       bet();
       // Booked in the turn that placed it.
-      s_.balance = (s_.balance - s_.bet_amount.rounded(2)).rounded(2);
-      s_.staked = true;
+      state_.balance = (state_.balance - state_.bet_amount.rounded(2)).rounded(2);
+      state_.staked = true;
     }
     if (table_.host.bet_time_closed() && table_.host.can_I_bet()) settle();
   }
 
   void bet() {
-    if (!s_.first_round) table_.record.record_balance(s_.spin - 1, s_.balance);
-    if (start_.live_stats) table_.record.show(s_.bet_amount);
+    if (!state_.first_round) table_.record.record_balance(state_.spin - 1, state_.balance);
+    if (start_.live_stats) table_.record.show(state_.bet_amount);
     table_.host.click_at(centre_x_, centre_y_);
     table_.platform.sleep(kCentreClickPause);
     table_.host.click_at(centre_x_, centre_y_);
-    rules_.choose(s_);
-    if (s_.level == 1)
+    rules_.choose(state_);
+    if (state_.level == 1)
       place_fresh(FreshPlacement::first);
-    else if (s_.repeat && !s_.double_up)
+    else if (state_.repeat && !state_.double_up)
       press_repeat();
-    else if (s_.repeat)
+    else if (state_.repeat)
       repeat_and_double();
     else
       place_fresh(FreshPlacement::later);
   }
 
   void press_repeat() {
-    table_.host.click_at_repeat(s_.initial_balance);
+    table_.host.click_at_repeat(state_.initial_balance);
     table_.platform.sleep(kRepeatPause);
   }
 
   // The chips of the losing spin again, doubled up to the multiplier that
   // raised the wager when it is a power of two; otherwise afresh.
   void repeat_and_double() {
-    PowerSplit split = table_.split(multiplier_at(start_, s_.level));
+    PowerSplit split = table_.split(multiplier_at(start_, state_.level));
     if (!split.exact) return place_fresh(FreshPlacement::later);
     press_repeat();
     for (long long i = 0; i < split.exponent; ++i) {
       table_.platform.check_interrupt();
-      table_.host.click_at_double(s_.initial_balance);
+      table_.host.click_at_double(state_.initial_balance);
       table_.platform.sleep(kDoublePause);
     }
   }
 
   void place_fresh(FreshPlacement placement) {
-    Money amount = s_.bet_amount.rounded(2);
+    Money amount = state_.bet_amount.rounded(2);
     Host& host = table_.host;
     if (host.placement_is_old_way(shape_.spots, amount)) {
       for (const ChipCount& chips : host.find_best_combination(unit())) {
-        host.click_at_base_unit(chips.chip, s_.balance, s_.initial_balance);
+        host.click_at_base_unit(chips.chip, state_.balance, state_.initial_balance);
         rules_.place(chips.count);
       }
       return;
@@ -263,23 +264,23 @@ class Run {
     PressPauses pauses = rules_.press_pauses(placement);
     for (std::size_t i = 0; i < plan.bets.size(); ++i) {
       if (plan.bets[i]) {
-        host.click_at_base_unit(*plan.bets[i], s_.balance, s_.initial_balance);
+        host.click_at_base_unit(*plan.bets[i], state_.balance, state_.initial_balance);
         rules_.place(1);
       }
       for (long long press = 0; press < plan.doubles[i]; ++press) {
         table_.platform.check_interrupt();
         if (pauses.before > 0) table_.platform.sleep(pauses.before);
-        host.click_at_double(s_.initial_balance);
+        host.click_at_double(state_.initial_balance);
         if (pauses.after > 0) table_.platform.sleep(pauses.after);
       }
     }
   }
 
   void settle() {
-    bool staked = s_.staked;
-    s_.first_round = s_.repeat = s_.double_up = s_.staked = false;
-    s_.spin += 1;
-    s_.run_spin += 1;
+    bool staked = state_.staked;
+    state_.first_round = state_.repeat = state_.double_up = state_.staked = false;
+    state_.spin += 1;
+    state_.run_spin += 1;
     int result = table_.host.result_check(1);
     if (start_.stake_us) table_.record.record_result(result);
     if (!staked) return;  // no wager on this spin: nothing to pay or to move
@@ -290,12 +291,12 @@ class Run {
   }
 
   void win() {
-    Money back = (shape_.units_back_on_hit * s_.bet_amount / spots()).rounded(2);
-    s_.balance = (s_.balance + back).rounded(2);
-    if (s_.balance >= s_.mark) {
-      s_.mark = s_.balance;
-      s_.level = 1;
-      s_.bet_amount = (shape_.spots * start_.base_unit).rounded(2);
+    Money back = (shape_.units_back_on_hit * state_.bet_amount / spots()).rounded(2);
+    state_.balance = (state_.balance + back).rounded(2);
+    if (state_.balance >= state_.mark) {
+      state_.mark = state_.balance;
+      state_.level = 1;
+      state_.bet_amount = (shape_.spots * start_.base_unit).rounded(2);
       rules_.after_full_recovery();
       return;
     }
@@ -304,32 +305,32 @@ class Run {
       // the unit shrinks to what wins the deficit back, rounded up to
       // hundredths at tables with fine chips, else to tenths.
       const int gain = shape_.units_back_on_hit - shape_.spots;
-      Money delta = (s_.mark - s_.balance).rounded(2);
-      if (delta < (s_.bet_amount / Money::integer(shape_.spots / gain)).rounded(2)) {
+      Money delta = (state_.mark - state_.balance).rounded(2);
+      if (delta < (state_.bet_amount / Money::integer(shape_.spots / gain)).rounded(2)) {
         bool fine = start_.base_unit < Money::real(0.1);
         Money scale = Money::integer(fine ? 100 : 10);
         Money shares = delta * scale;
         if (gain != 1) shares = shares / Money::integer(gain);
-        s_.bet_amount = shape_.spots * (ceil(shares) / scale);
+        state_.bet_amount = shape_.spots * (ceil(shares) / scale);
         return;
       }
     }
-    s_.repeat = rules_.repeat_after_partial_win();
+    state_.repeat = rules_.repeat_after_partial_win();
   }
 
   void lose(int result) {
-    s_.balance = s_.balance + rules_.refund(result, s_);
-    s_.level += 1;
-    bool repeat = rules_.after_loss(s_);
-    s_.bet_amount = (multiplier_at(start_, s_.level) * s_.bet_amount).rounded(2);
-    s_.repeat = s_.double_up = repeat;
+    state_.balance = state_.balance + rules_.refund(result, state_);
+    state_.level += 1;
+    bool repeat = rules_.after_loss(state_);
+    state_.bet_amount = (multiplier_at(start_, state_.level) * state_.bet_amount).rounded(2);
+    state_.repeat = state_.double_up = repeat;
   }
 
   const RecoveryStart& start_;
   Rules& rules_;
   const EngineShape shape_;
   RecoveryTable<Host, Platform_, Record>& table_;
-  RecoveryState s_;
+  RecoveryState state_;
   double centre_x_ = 0, centre_y_ = 0;
 };
 

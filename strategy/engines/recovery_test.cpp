@@ -138,7 +138,7 @@ TEST(RecoveryRun, BooksOnlyTheTurnsThatPlacedChips) {
   RecoveryOutcome outcome = run.play();
 
   EXPECT_EQ(outcome.balance, Money::integer(101));
-  EXPECT_TRUE(outcome.cont);
+  EXPECT_TRUE(outcome.won_back);
   EXPECT_EQ(outcome.spin, 2);
   // The run's own counter moved on at the spin without a wager.
   EXPECT_EQ(run.rules.chosen_at, (std::vector<long long>{2}));
@@ -180,7 +180,7 @@ TEST(RecoveryRun, UnitAboveTheTableMaximumEndsBeforeAnyPass) {
   run.table.max_unit = Money::real(0.99);
   RecoveryOutcome outcome = run.play();
 
-  EXPECT_FALSE(outcome.cont);
+  EXPECT_FALSE(outcome.won_back);
   EXPECT_EQ(outcome.balance, Money::integer(100));
   EXPECT_TRUE(run.table.done.empty());
 }

@@ -1,10 +1,10 @@
 // The live session of "Zizer By Ovellio": a five-step wager cycle played spin
 // by spin on the casino table, with the driver's own bookkeeping of the
-// balance.
+// balance. The steps (Step, steps.hpp):
 //
 //   1. the even-money grind: 10 units on a colour, a parity and a half;
-//   2. after a gain of 10 units: 20 units on each of two dozens;
-//   3. after a gain of 30 units: 3 units on each number of two wheel sections;
+//   2. two dozens, after a gain of 10 units: 20 units on each;
+//   3. wheel sections, after a gain of 30 units: 3 units on each number of two;
 //   4. after a loss of 10 units: the five-double-street recovery engine;
 //   5. after a loss of 30 units: the nine-street recovery engine.
 #pragma once
@@ -18,6 +18,7 @@
 #include "strategy/common/money.hpp"
 #include "strategy/common/wheel.hpp"
 #include "strategy/session/handover.hpp"
+#include "strategy/session/steps.hpp"
 
 namespace zizer::session {
 
@@ -39,7 +40,7 @@ void check_hits(const DriverSettings& settings);
 struct EngineVerdict {
   long long spin;  // the number of the next spin
   Money balance;
-  bool cont;  // true: the target was won back and the session goes on
+  bool won_back;  // true: the target was won back and the session goes on
 };
 
 // The session's side of the host: the settings file, the wall clock, the
@@ -123,26 +124,26 @@ class Session {
  public:
   Session(const SessionMoney& money, const SessionOptions& options, Session_& session,
           Table& table, Platform_& platform)
-      : m_(money), o_(options), s_(session), t_(table), p_(platform) {}
+      : money_(money), options_(options), session_(session), table_(table), platform_(platform) {}
 
   bool play() {
-    const double start = s_.wall_clock();
+    const double start = session_.wall_clock();
     load_settings();
-    balance_ = m_.initial_balance.rounded(2);
-    const Money max_straight_up = t_.max_bet(0);
-    bet_amount_ = 30 * m_.base_unit;
+    balance_ = money_.initial_balance.rounded(2);
+    const Money max_straight_up = table_.max_bet(0);
+    bet_amount_ = 30 * money_.base_unit;
     wait_while_light();
-    if (!o_.stake_us) t_.adjust_length_section();
-    if (o_.live_stats) s_.open_graph();
+    if (!options_.stake_us) table_.adjust_length_section();
+    if (options_.live_stats) session_.open_graph();
 
     const Money largest_unit = (max_straight_up / Money::integer(3)).rounded(2);
-    while (balance_ >= m_.initial_balance - m_.max_loss + bet_amount_ &&
-           balance_ < m_.initial_balance + m_.goal && m_.base_unit <= largest_unit) {
-      p_.check_interrupt();
-      if (t_.can_I_bet()) {
-        s_.record_point(spin_ - 1, balance_);
-        if (o_.live_stats) s_.update_graph(bet_amount_);
-        if (step_ >= 4) {
+    while (balance_ >= money_.initial_balance - money_.max_loss + bet_amount_ &&
+           balance_ < money_.initial_balance + money_.goal && money_.base_unit <= largest_unit) {
+      platform_.check_interrupt();
+      if (table_.can_I_bet()) {
+        session_.record_point(spin_ - 1, balance_);
+        if (options_.live_stats) session_.update_graph(bet_amount_);
+        if (is_recovery(step_)) {
           if (!hand_over()) break;
           continue;
         }
@@ -150,25 +151,25 @@ class Session {
         balance_ = (balance_ - bet_amount_).rounded(2);
         staked_ = true;
       }
-      p_.sleep(kTurnPause);
-      if (t_.bet_time_closed() && t_.can_I_bet()) {
+      platform_.sleep(kTurnPause);
+      if (table_.bet_time_closed() && table_.can_I_bet()) {
         ++spin_;
-        result_ = t_.result_check(1);
-        if (o_.stake_us) s_.record_result(result_);
+        result_ = table_.result_check(1);
+        if (options_.stake_us) session_.record_result(result_);
         // A spin with no wager on it moves nothing: no payout, no refund, no step.
         if (staked_) settle();
         staked_ = false;
       }
     }
 
-    s_.record_point(spin_ - 1, balance_);
-    if (o_.live_stats) s_.update_graph(Money::integer(0));
-    const bool won = balance_ >= m_.initial_balance + m_.goal;
-    s_.stamp_end(s_.wall_clock() - start);
-    s_.save_lists();
-    s_.save_record(won, balance_);
-    s_.send_email(won, balance_);
-    if (o_.live_stats) s_.run_graph();
+    session_.record_point(spin_ - 1, balance_);
+    if (options_.live_stats) session_.update_graph(Money::integer(0));
+    const bool won = balance_ >= money_.initial_balance + money_.goal;
+    session_.stamp_end(session_.wall_clock() - start);
+    session_.save_lists();
+    session_.save_record(won, balance_);
+    session_.send_email(won, balance_);
+    if (options_.live_stats) session_.run_graph();
     return won;
   }
 
@@ -176,14 +177,14 @@ class Session {
   // The settings file: read it, empty it, and while it held nothing wait for
   // the host to write it.
   void load_settings() {
-    bool found = s_.read_settings();
-    s_.empty_settings_file();
+    bool found = session_.read_settings();
+    session_.empty_settings_file();
     while (!found) {
-      p_.check_interrupt();
-      p_.sleep(kPollPause);
-      found = s_.read_settings();
+      platform_.check_interrupt();
+      platform_.sleep(kPollPause);
+      found = session_.read_settings();
     }
-    settings_ = s_.driver_settings();
+    settings_ = session_.driver_settings();
     check_hits(settings_);
   }
 
@@ -191,41 +192,42 @@ class Session {
   // is not ready.
   void wait_while_light() {
     bool muted = false, told = false;
-    while (t_.is_light()) {
-      p_.check_interrupt();
+    while (table_.is_light()) {
+      platform_.check_interrupt();
       if (!muted) {
-        t_.mute();
+        table_.mute();
         muted = true;
       }
       if (!told) {
-        t_.speak_message();
-        p_.sleep(kNoticePause);
-        t_.speak_message();
+        table_.speak_message();
+        platform_.sleep(kNoticePause);
+        table_.speak_message();
         told = true;
       }
-      p_.sleep(kPollPause);
+      platform_.sleep(kPollPause);
     }
   }
 
   bool hand_over() {
-    const Recovery recovery = plan_recovery(step_, m_.base_unit, t_.smallest_chip(),
-                                            settings_.hits_5DS, settings_.hits_9s, zero_french_);
-    const EngineVerdict verdict = s_.recover(recovery, spin_, balance_);
+    const Recovery recovery =
+        plan_recovery(step_, money_.base_unit, table_.smallest_chip(), settings_.hits_5DS,
+                      settings_.hits_9s, la_partage_refund_);
+    const EngineVerdict verdict = session_.recover(recovery, spin_, balance_);
     spin_ = verdict.spin;
     balance_ = verdict.balance;
-    step_ = 1;
+    step_ = Step::even_money_grind;
     staked_ = false;
-    return verdict.cont;
+    return verdict.won_back;
   }
 
   // Chips for `per_spot` on every spot of the wager: for each chip of the
   // host's plan, select it and click each spot `count` times in turn.
   template <typename ClickSpots>
   void place_chips(Money per_spot, ClickSpots&& click_spots) {
-    for (const ChipCount& chips : t_.find_best_combination(per_spot)) {
-      t_.click_at_base_unit(chips.chip, balance_, m_.initial_balance);
+    for (const ChipCount& chips : table_.find_best_combination(per_spot)) {
+      table_.click_at_base_unit(chips.chip, balance_, money_.initial_balance);
       for (long long i = 0; i < chips.count; ++i) {
-        p_.check_interrupt();
+        platform_.check_interrupt();
         click_spots();
       }
     }
@@ -233,49 +235,51 @@ class Session {
 
   void click(auto&& spot) {
     spot();
-    p_.sleep(kClickPause);
+    platform_.sleep(kClickPause);
   }
 
   void place_wager() {
-    if (step_ == 1) {
-      bet_amount_ = (30 * m_.base_unit).rounded(2);
-      place_chips((10 * m_.base_unit).rounded(2), [&] {
-        click([&] { t_.click_on(settings_.click_black ? EvenChance::black : EvenChance::red); });
-        click([&] { t_.click_on(settings_.odd ? EvenChance::odd : EvenChance::even); });
+    if (step_ == Step::even_money_grind) {
+      bet_amount_ = (30 * money_.base_unit).rounded(2);
+      place_chips((10 * money_.base_unit).rounded(2), [&] {
         click([&] {
-          t_.click_on(settings_.high ? EvenChance::second_half : EvenChance::first_half);
+          table_.click_on(settings_.click_black ? EvenChance::black : EvenChance::red);
+        });
+        click([&] { table_.click_on(settings_.odd ? EvenChance::odd : EvenChance::even); });
+        click([&] {
+          table_.click_on(settings_.high ? EvenChance::second_half : EvenChance::first_half);
         });
       });
-    } else if (step_ == 2) {
+    } else if (step_ == Step::two_dozens) {
       choose_dozens();
-      bet_amount_ = (40 * m_.base_unit).rounded(2);
-      place_chips((20 * m_.base_unit).rounded(2), [&] {
-        click([&] { t_.click_on_twelve(dozens_.first); });
-        click([&] { t_.click_on_twelve(dozens_.second); });
+      bet_amount_ = (40 * money_.base_unit).rounded(2);
+      place_chips((20 * money_.base_unit).rounded(2), [&] {
+        click([&] { table_.click_on_twelve(dozens_.first); });
+        click([&] { table_.click_on_twelve(dozens_.second); });
       });
     } else {
       choose_sections();
-      place_chips((3 * m_.base_unit).rounded(2), [&] {
-        click([&] { t_.click_on_the_wheel(result_); });
-        click([&] { t_.click_on_the_wheel(second_centre_); });
+      place_chips((3 * money_.base_unit).rounded(2), [&] {
+        click([&] { table_.click_on_the_wheel(result_); });
+        click([&] { table_.click_on_the_wheel(second_centre_); });
       });
     }
   }
 
   // The two most recently hit distinct dozens, the latest first.
   void choose_dozens() {
-    if (o_.stake_us) {
-      dozens_ = s_.dozens_of_results();
+    if (options_.stake_us) {
+      dozens_ = session_.dozens_of_results();
       return;
     }
     dozens_read_.clear();
     for (int back = 1; back <= kShownResults; ++back) {
-      p_.check_interrupt();
-      p_.sleep(kHistoryReadPause);
-      dozens_read_.push_back(s_.get_dozen(t_.result_check(back)));
-      if (s_.last_two_hit(dozens_read_).size() == 2) break;
+      platform_.check_interrupt();
+      platform_.sleep(kHistoryReadPause);
+      dozens_read_.push_back(session_.get_dozen(table_.result_check(back)));
+      if (session_.last_two_hit(dozens_read_).size() == 2) break;
     }
-    const auto last_two = s_.last_two_hit(dozens_read_);
+    const auto last_two = session_.last_two_hit(dozens_read_);
     if (last_two.size() == 2) {
       dozens_ = {last_two[0], last_two[1]};
     } else if (last_two.size() == 1) {
@@ -288,21 +292,21 @@ class Session {
   // Two wheel sections of five numbers: around the latest result and around
   // the one before it, kept apart.
   void choose_sections() {
-    if (o_.stake_us) {
-      s_.click_on_minus(5);
-      p_.sleep(kButtonPause);
-      s_.click_on_plus(2);
+    if (options_.stake_us) {
+      session_.click_on_minus(5);
+      platform_.sleep(kButtonPause);
+      session_.click_on_plus(2);
     }
-    bet_amount_ = (30 * m_.base_unit).rounded(2);
-    const auto first = t_.wheel_sections(result_);
+    bet_amount_ = (30 * money_.base_unit).rounded(2);
+    const auto first = table_.wheel_sections(result_);
     int second_centre = result_;
     auto second = first;
-    if (!o_.stake_us) {
-      second_centre = t_.result_check(2);
-      second = t_.wheel_sections(second_centre);
-    } else if (std::optional<int> before = s_.second_to_last_result()) {
+    if (!options_.stake_us) {
+      second_centre = table_.result_check(2);
+      second = table_.wheel_sections(second_centre);
+    } else if (std::optional<int> before = session_.second_to_last_result()) {
       second_centre = *before;
-      second = t_.wheel_sections(second_centre);
+      second = table_.wheel_sections(second_centre);
     }
     shared_.clear();
     for (int n : first)
@@ -311,68 +315,71 @@ class Session {
         shared_.push_back(n);
     if (!shared_.empty()) {
       second_centre = shifted_centre(result_, second_centre, shared_.size());
-      second = t_.wheel_sections(second_centre);
+      second = table_.wheel_sections(second_centre);
     }
     second_centre_ = second_centre;
     sections_.assign(first.begin(), first.end());
     sections_.insert(sections_.end(), second.begin(), second.end());
   }
 
-  void win(long long units) { balance_ = (balance_ + units * m_.base_unit).rounded(2); }
+  void win(long long units) { balance_ = (balance_ + units * money_.base_unit).rounded(2); }
 
   // Settles the wager of the step in force with the result just read.
   void settle() {
     const int r = result_;
-    if (step_ == 1) {
+    if (step_ == Step::even_money_grind) {
       const bool colour = r != 0 && is_red(r) == settings_.red_wins;
       const bool parity = r != 0 && (r % 2 == 1) == settings_.odd;
       const bool half = r != 0 && (r >= 19) == settings_.high;
       switch (int(colour) + int(parity) + int(half)) {
         case 1:
           win(20);
-          step_ = 4;
+          step_ = Step::five_double_street_recovery;
           break;
         case 2:
           win(40);
-          step_ = 2;
+          step_ = Step::two_dozens;
           break;
         case 3:
           win(60);
-          step_ = 3;
+          step_ = Step::wheel_sections;
           break;
         default:
-          if (t_.is_la_partage_table() && r == 0) {
-            zero_french_ = true;
-            balance_ = balance_ + (15 * m_.base_unit).rounded(2);
+          // A zero at a La Partage table gives back half of the grind's 30 units.
+          if (table_.is_la_partage_table() && r == 0) {
+            la_partage_refund_ = true;
+            balance_ = balance_ + (15 * money_.base_unit).rounded(2);
           }
-          step_ = 5;
+          step_ = Step::nine_street_recovery;
       }
-    } else if (step_ == 2) {
-      const int dozen = s_.get_dozen(r);
+    } else if (step_ == Step::two_dozens) {
+      const int dozen = session_.get_dozen(r);
       if (dozen == dozens_.first || dozen == dozens_.second) {
         win(60);
-        step_ = 3;
+        step_ = Step::wheel_sections;
       } else {
-        step_ = 5;
+        step_ = Step::nine_street_recovery;
       }
-    } else if (step_ == 3) {
+    } else if (step_ == Step::wheel_sections) {
       if (std::find(sections_.begin(), sections_.end(), r) != sections_.end()) win(108);
-      step_ = 1;
+      step_ = Step::even_money_grind;
     }
   }
 
-  const SessionMoney& m_;
-  const SessionOptions& o_;
-  Session_& s_;
-  Table& t_;
-  Platform_& p_;
+  const SessionMoney& money_;
+  const SessionOptions& options_;
+  Session_& session_;
+  Table& table_;
+  Platform_& platform_;
 
   DriverSettings settings_;
   Money balance_;
   Money bet_amount_;
-  int step_ = 1;
+  Step step_ = Step::even_money_grind;
   bool staked_ = false;  // a wager was placed since the last settled spin
-  bool zero_french_ = false;
+  // A La Partage zero gave back half of a lost grind: the nine-street
+  // recovery then wins back 15 units instead of 30.
+  bool la_partage_refund_ = false;
   long long spin_ = 1;
   int result_ = 0;
   std::pair<int, int> dozens_{1, 3};

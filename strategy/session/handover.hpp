@@ -4,6 +4,7 @@
 #pragma once
 
 #include "strategy/common/money.hpp"
+#include "strategy/session/steps.hpp"
 
 namespace zizer::session {
 
@@ -25,11 +26,11 @@ struct Recovery {
 inline constexpr double kFineChipLimit = 0.1;
 
 // The recovery of a betting step 4 (ten units lost) or 5 (thirty units lost,
-// fifteen once a La Partage zero refunded half the grind). The unit is the
-// target in units over what one hit wins, times `base_unit`, over the hits,
-// rounded up to hundredths (fine chips) or tenths. `hits` of 0 raise
-// division_by_zero.
-Recovery plan_recovery(int step, Money base_unit, Money smallest_chip, long long hits_5DS,
-                       long long hits_9s, bool zero_french);
+// fifteen once a La Partage zero refunded half the grind: `la_partage_refund`).
+// The unit is the target in units over what one hit wins, times `base_unit`,
+// over the hits, rounded up to hundredths (fine chips) or tenths. `hits` of 0
+// raise division_by_zero; a step that is no recovery, std::invalid_argument.
+Recovery plan_recovery(Step step, Money base_unit, Money smallest_chip, long long hits_5DS,
+                       long long hits_9s, bool la_partage_refund);
 
 }  // namespace zizer::session

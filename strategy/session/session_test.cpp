@@ -13,13 +13,17 @@ using zizer::Money;
 using zizer::session::Engine;
 using zizer::session::plan_recovery;
 using zizer::session::shifted_centre;
+using zizer::session::Step;
+
+constexpr Step kFive = Step::five_double_street_recovery;
+constexpr Step kNine = Step::nine_street_recovery;
 
 struct RecoveryCase {
-  int step;
+  Step step;
   Money base_unit;
   Money smallest_chip;
   long long hits_5DS, hits_9s;
-  bool zero_french;
+  bool la_partage_refund;
   Engine engine;
   double target;
   bool target_is_integer;
@@ -28,17 +32,17 @@ struct RecoveryCase {
 
 // Printed field by field, so that the test names do not carry the padding bytes.
 void PrintTo(const RecoveryCase& c, std::ostream* out) {
-  *out << "step " << c.step << ", unit " << c.base_unit.value() << ", smallest chip "
+  *out << "step " << int(c.step) << ", unit " << c.base_unit.value() << ", smallest chip "
        << c.smallest_chip.value() << ", hits " << c.hits_5DS << "/" << c.hits_9s
-       << (c.zero_french ? ", after a La Partage zero" : "");
+       << (c.la_partage_refund ? ", after a La Partage zero" : "");
 }
 
 class RecoverySizing : public testing::TestWithParam<RecoveryCase> {};
 
 TEST_P(RecoverySizing, UnitAndTarget) {
   const RecoveryCase& c = GetParam();
-  const auto recovery =
-      plan_recovery(c.step, c.base_unit, c.smallest_chip, c.hits_5DS, c.hits_9s, c.zero_french);
+  const auto recovery = plan_recovery(c.step, c.base_unit, c.smallest_chip, c.hits_5DS,
+                                      c.hits_9s, c.la_partage_refund);
   EXPECT_EQ(recovery.engine, c.engine);
   EXPECT_EQ(recovery.target.value(), c.target);
   EXPECT_EQ(recovery.target.is_integer(), c.target_is_integer);
@@ -52,23 +56,31 @@ const Money kTenth = Money::real(0.1);
 INSTANTIATE_TEST_SUITE_P(
     Figures, RecoverySizing,
     testing::Values(
-        RecoveryCase{4, Money::real(0.5), kFine, 3, 9, false, Engine::five_double_streets, 5.0,
+        RecoveryCase{kFive, Money::real(0.5), kFine, 3, 9, false, Engine::five_double_streets, 5.0,
                      false, 1.67},
-        RecoveryCase{4, Money::real(0.5), kTenth, 3, 9, true, Engine::five_double_streets, 5.0,
+        RecoveryCase{kFive, Money::real(0.5), kTenth, 3, 9, true, Engine::five_double_streets, 5.0,
                      false, 1.7},
-        RecoveryCase{5, Money::integer(1), kTenth, 9, 4, true, Engine::nine_streets, 15.0, true,
+        RecoveryCase{kNine, Money::integer(1), kTenth, 9, 4, true, Engine::nine_streets, 15.0, true,
                      1.3},
-        RecoveryCase{5, Money::integer(1), kTenth, 9, 4, false, Engine::nine_streets, 30.0,
+        RecoveryCase{kNine, Money::integer(1), kTenth, 9, 4, false, Engine::nine_streets, 30.0,
                      true, 2.5},
-        RecoveryCase{5, Money::integer(1), Money::real(0.09), 9, 3, false, Engine::nine_streets,
+        RecoveryCase{kNine, Money::integer(1), Money::real(0.09), 9, 3, false, Engine::nine_streets,
                      30.0, true, 3.34},
         // a chip of exactly 0.1 is not a fine chip
-        RecoveryCase{4, Money::integer(2), Money::integer(1), 7, 9, false,
+        RecoveryCase{kFive, Money::integer(2), Money::integer(1), 7, 9, false,
                      Engine::five_double_streets, 20.0, true, 2.9}));
 
 TEST(RecoverySizing, ZeroHitsDivideByZero) {
-  EXPECT_THROW(plan_recovery(4, Money::integer(1), kTenth, 0, 3, false), zizer::division_by_zero);
-  EXPECT_THROW(plan_recovery(5, Money::integer(1), kTenth, 3, 0, false), zizer::division_by_zero);
+  EXPECT_THROW(plan_recovery(kFive, Money::integer(1), kTenth, 0, 3, false),
+               zizer::division_by_zero);
+  EXPECT_THROW(plan_recovery(kNine, Money::integer(1), kTenth, 3, 0, false),
+               zizer::division_by_zero);
+}
+
+TEST(RecoverySizing, OnlyTheRecoveryStepsHandOver) {
+  for (Step step : {Step::even_money_grind, Step::two_dozens, Step::wheel_sections})
+    EXPECT_THROW(plan_recovery(step, Money::integer(1), kTenth, 3, 3, false), std::invalid_argument)
+        << int(step);
 }
 
 TEST(RecoverySizing, HitsBelowOneAreRefused) {

@@ -31,7 +31,7 @@ struct SessionArgs {
 
 class PySessionHost final : public ss::SessionHost {
  public:
-  explicit PySessionHost(const SessionArgs& args) : a_(args) {}
+  explicit PySessionHost(const SessionArgs& args) : args_(args) {}
 
   bool read_settings() override {
     if (!file_path_.is_valid()) {
@@ -84,17 +84,17 @@ class PySessionHost final : public ss::SessionHost {
   }
 
   void click_on_minus(int clicks) override {
-    bound("click_on_minus")(a_.casino, a_.table, clicks);
+    bound("click_on_minus")(args_.casino, args_.table, clicks);
   }
-  void click_on_plus(int clicks) override { bound("click_on_plus")(a_.casino, a_.table, clicks); }
+  void click_on_plus(int clicks) override { bound("click_on_plus")(args_.casino, args_.table, clicks); }
 
   void open_graph() override {
     trend_view_ = bound("Trend_View").attr("TrendView")("Live Stats", kLabel,
                                                         "assets/Rotavex_logo.ico",
-                                                        a_.initial_balance);
+                                                        args_.initial_balance);
     nb::list xs, ys;
     xs.append(0);
-    ys.append(a_.initial_balance);
+    ys.append(args_.initial_balance);
     draw(xs, ys, nb::int_(0));
   }
 
@@ -105,9 +105,9 @@ class PySessionHost final : public ss::SessionHost {
   ss::EngineVerdict recover(const ss::Recovery& recovery, long long spin, Money balance) override {
     const char* engine = ss::engine_name(recovery.engine);
     nb::object answer = bound(engine)(
-        a_.casino, a_.table, a_.currency, from_money(recovery.unit), from_money(balance),
-        from_money(recovery.target), a_.max_loss, a_.version, spin, spins_, balances_, data_,
-        results_, trend_view_, a_.live_stats);
+        args_.casino, args_.table, args_.currency, from_money(recovery.unit), from_money(balance),
+        from_money(recovery.target), args_.max_loss, args_.version, spin, spins_, balances_, data_,
+        results_, trend_view_, args_.live_stats);
     // spin, spins, balance, balances, results, cont = answer
     std::optional<std::vector<nb::object>> unpacked = unpack(answer, 6);
     if (!unpacked) {
@@ -125,11 +125,11 @@ class PySessionHost final : public ss::SessionHost {
       raise_pending();
     }
     const Money new_balance = to_money(values[2], "the balance a recovery engine answered");
-    const bool cont = truth(values[5]);
+    const bool won_back = truth(values[5]);
     spins_ = values[1];
     balances_ = values[3];
     results_ = values[4];
-    return {next_spin, new_balance, cont};
+    return {next_spin, new_balance, won_back};
   }
 
   void stamp_end(double elapsed_seconds) override {
@@ -146,16 +146,16 @@ class PySessionHost final : public ss::SessionHost {
 
   void save_record(bool won, Money balance) override {
     nb::list record;
-    for (nb::handle value : {date_, a_.casino, nb::object(nb::str(kLabel)), a_.base_unit,
-                             a_.initial_balance, a_.goal, from_money(balance), outcome(won),
+    for (nb::handle value : {date_, args_.casino, nb::object(nb::str(kLabel)), args_.base_unit,
+                             args_.initial_balance, args_.goal, from_money(balance), outcome(won),
                              total_time_})
       record.append(value);
     rotavex("save_data")(record);
   }
 
   void send_email(bool won, Money balance) override {
-    rotavex("send_email")(a_.casino, a_.table, a_.to_addr, outcome(won), a_.currency,
-                          a_.base_unit, a_.initial_balance, from_money(balance), a_.goal,
+    rotavex("send_email")(args_.casino, args_.table, args_.to_addr, outcome(won), args_.currency,
+                          args_.base_unit, args_.initial_balance, from_money(balance), args_.goal,
                           total_time_, kLabel, "from_addr"_a = bound(kSenderAttribute));
   }
 
@@ -178,7 +178,7 @@ class PySessionHost final : public ss::SessionHost {
     trend_view_.attr("keep_alive")();
   }
 
-  const SessionArgs& a_;
+  const SessionArgs& args_;
   nb::object file_path_;
   nb::object data_ = nb::none();
   nb::object spins_ = nb::list(), balances_ = nb::list(), results_ = nb::list();
