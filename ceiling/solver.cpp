@@ -241,32 +241,113 @@ class Candidates {
   std::vector<double> outside_;  // 2: not bounded yet
 };
 
-// A sweep over every stake that can matter (up to the one that just reaches the
-// target): each bet's kKept best stakes at a balance become its candidates, and
-// the balance takes the best of them where it beats its value. A block of
+// The values along every move of the game's bets, each move once, and each
+// bet's lines in the order of its outcomes.
+class MoveLines {
+ public:
+  explicit MoveLines(const Problem& p) : along_(p.game().bets.size()) {
+    const std::vector<Bet>& bets = p.game().bets;
+    lines_.reserve(bets.size() * 3);  // the pointers of along_ stay valid
+    for (const Bet& bet : bets)
+      for (const Outcome& o : bet.outcomes)
+        if (!line_of(o.move)) lines_.emplace_back(p.values(), o.move);
+    for (std::size_t b = 0; b < bets.size(); ++b)
+      for (const Outcome& o : bets[b].outcomes) along_[b].push_back(line_of(o.move));
+  }
+
+  const std::vector<const Strided*>& of(int bet) const { return along_[std::size_t(bet)]; }
+  // The balance x took the value.
+  void set(Index x, double value) {
+    for (Strided& line : lines_) line.set(x, value);
+  }
+
+ private:
+  const Strided* line_of(Index move) const {
+    for (const Strided& line : lines_)
+      if (line.move() == move) return &line;
+    return nullptr;
+  }
+
+  std::vector<Strided> lines_;
+  std::vector<std::vector<const Strided*>> along_;
+};
+
+// The storage of scan_stakes, kept from one scan to the next: a block's
+// scores, the rows of values that a bet's outcomes reach at the balance, and
+// the bet's best scores and stakes there, best first.
+struct StakeScan {
+  Eigen::ArrayXd scores = Eigen::ArrayXd(kBlock);
+  std::vector<const double*> rows;
+  std::vector<std::pair<double, Index>> best;
+};
+
+// Scans every stake of `bet` at x that can matter (up to the one that just
+// reaches the target) along the bet's `lines`, a block of kBlock stakes at a
+// time, and makes the kKept best the bet's candidates there. A block of
 // stakes [a, b] is skipped when none of it can enter the bet's best: none
-// scores more than the gain of b with the other outcomes of a. A bet is skipped
-// at a balance when no stake outside its candidates can beat the balance's
-// value: since the last sweep over every stake, no value rose by more than
-// `risen`, nor then did any score. Returns whether any play changed.
+// scores more than the gain of b with the other outcomes of a. Returns a
+// bound on the score of every stake of the bet outside its candidates.
+double scan_stakes(const Problem& p, Index x, int bet, const std::vector<const Strided*>& lines,
+                   StakeScan& scan, Candidates& candidates, Solution& stats) {
+  const std::vector<Outcome>& outcomes = p.game().bets[std::size_t(bet)].outcomes;
+  std::vector<const double*>& rows = scan.rows;
+  std::vector<std::pair<double, Index>>& best = scan.best;
+  rows.clear();
+  for (const Strided* line : lines) rows.push_back(line->at(x));
+  best.clear();
+  double outside = 0;
+  auto entry = [&] { return best.size() < kKept ? -1.0 : best.back().first; };
+  for (Index first = 1, last = p.largest_steps(bet, x); first <= last; first += kBlock) {
+    const Index end = std::min(last, first + kBlock - 1), n = end - first + 1;
+    double bound = 0;
+    for (std::size_t o = 0; o < outcomes.size(); ++o)
+      bound += outcomes[o].probability * rows[o][outcomes[o].move > 0 ? end : first];
+    if (bound <= entry()) {
+      outside = std::max(outside, bound);
+      continue;
+    }
+    auto line = [&](std::size_t o) {
+      return outcomes[o].probability * Eigen::Map<const Eigen::ArrayXd>(rows[o] + first, n);
+    };
+    auto block = scan.scores.head(n);
+    if (outcomes.size() == 2)
+      block = line(0) + line(1);
+    else
+      block = line(0) + line(1) + line(2);
+    stats.plays_scored += n;
+    if (const double top = block.maxCoeff(); top <= entry()) {
+      outside = std::max(outside, top);
+      continue;
+    }
+    for (Index i = 0; i < n; ++i) {
+      if (block[i] <= entry()) {
+        outside = std::max(outside, block[i]);
+        continue;
+      }
+      best.insert(std::find_if(best.begin(), best.end(), [&](const auto& e) { return e.first < block[i]; }),
+                  {block[i], first + i});
+      if (best.size() > kKept) {
+        outside = std::max(outside, best.back().first);
+        best.pop_back();
+      }
+    }
+  }
+  candidates.clear(x, bet);
+  for (const auto& [score, steps] : best) candidates.add(x, bet, steps);
+  return outside;
+}
+
+// A sweep over every stake that can matter (scan_stakes): each bet's kKept best
+// stakes at a balance become its candidates, and the balance takes the best
+// of them where it beats its value. A bet is skipped at a balance when no
+// stake outside its candidates can beat the balance's value: since the last
+// sweep over every stake, no value rose by more than `risen`, nor then did
+// any score. Returns whether any play changed.
 bool full_sweep(Problem& p, Candidates& candidates, double risen, Solution& stats) {
   const double risen0 = risen;
   const Game& game = p.game();
-  std::vector<Strided> lines;
-  std::vector<std::vector<const Strided*>> along(game.bets.size());
-  lines.reserve(game.bets.size() * 3);
-  for (const Bet& bet : game.bets)
-    for (const Outcome& o : bet.outcomes)
-      if (std::none_of(lines.begin(), lines.end(), [&](const Strided& s) { return s.move() == o.move; }))
-        lines.emplace_back(p.values(), o.move);
-  for (std::size_t b = 0; b < game.bets.size(); ++b)
-    for (const Outcome& o : game.bets[b].outcomes)
-      along[b].push_back(&*std::find_if(lines.begin(), lines.end(),
-                                        [&](const Strided& s) { return s.move() == o.move; }));
-
-  Eigen::ArrayXd scores(kBlock);
-  std::vector<const double*> rows;
-  std::vector<std::pair<double, Index>> best;  // a bet's best scores and stakes, best first
+  MoveLines lines(p);
+  StakeScan scan;
   bool changed = false;
   for (Index x = 1; x < game.target; ++x) {
     if (x % 1024 == 0) p.check_stop();
@@ -278,54 +359,12 @@ bool full_sweep(Problem& p, Candidates& candidates, double risen, Solution& stat
         ++stats.bets_skipped;
         continue;
       }
-      const std::vector<Outcome>& outcomes = game.bets[std::size_t(bet)].outcomes;
-      rows.clear();
-      for (const Strided* line : along[std::size_t(bet)]) rows.push_back(line->at(x));
-      best.clear();
-      outside = 0;
-      auto entry = [&] { return best.size() < kKept ? -1.0 : best.back().first; };
-      for (Index first = 1, last = p.largest_steps(bet, x); first <= last; first += kBlock) {
-        const Index end = std::min(last, first + kBlock - 1), n = end - first + 1;
-        double bound = 0;
-        for (std::size_t o = 0; o < outcomes.size(); ++o)
-          bound += outcomes[o].probability * rows[o][outcomes[o].move > 0 ? end : first];
-        if (bound <= entry()) {
-          outside = std::max(outside, bound);
-          continue;
-        }
-        auto line = [&](std::size_t o) {
-          return outcomes[o].probability * Eigen::Map<const Eigen::ArrayXd>(rows[o] + first, n);
-        };
-        auto block = scores.head(n);
-        if (outcomes.size() == 2)
-          block = line(0) + line(1);
-        else
-          block = line(0) + line(1) + line(2);
-        stats.plays_scored += n;
-        if (const double top = block.maxCoeff(); top <= entry()) {
-          outside = std::max(outside, top);
-          continue;
-        }
-        for (Index i = 0; i < n; ++i) {
-          if (block[i] <= entry()) {
-            outside = std::max(outside, block[i]);
-            continue;
-          }
-          best.insert(std::find_if(best.begin(), best.end(), [&](const auto& e) { return e.first < block[i]; }),
-                      {block[i], first + i});
-          if (best.size() > kKept) {
-            outside = std::max(outside, best.back().first);
-            best.pop_back();
-          }
-        }
-      }
-      candidates.clear(x, bet);
-      for (const auto& [score, steps] : best) candidates.add(x, bet, steps);
+      outside = scan_stakes(p, x, bet, lines.of(bet), scan, candidates, stats);
     }
     const double before = p.value(x);
     changed |= p.improve(x, candidates, stats);
     if (p.value(x) != before) {
-      for (Strided& line : lines) line.set(x, p.value(x));
+      lines.set(x, p.value(x));
       risen = std::max(risen, risen0 + std::abs(p.value(x) - before));
     }
   }
