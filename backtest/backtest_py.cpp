@@ -27,7 +27,8 @@ namespace bt = zizer::backtest;
 using namespace nb::literals;
 
 // By bt::Outcome: the session record's words, or an error.
-constexpr const char* kOutcomes[] = {session::outcome_word(true), session::outcome_word(false), "error"};
+constexpr const char* kOutcomes[] = {session::outcome_word(true), session::outcome_word(false),
+                                     "error"};
 
 std::string text(nb::handle value, const char* what) {
   if (!PyUnicode_Check(value.ptr())) {
@@ -277,10 +278,9 @@ void bind_backtest(nb::module_& m) {
         "ROW_COLUMNS (final_balance is the strategy's tracked balance): True returns them as "
         "`rows`, a callable gets them in seed order, a list at a time, while the sessions play. "
         "`trace`: every settled round of every session (round, result, staked, paid). "
-        "`histograms`: the "
-        "sessions by spins and by result, as (value, sessions) pairs. `payouts`: what the "
-        "table pays by spot kind (even_chance, dozen, six, triple, number), for checks of "
-        "the wheel's law; default the wheel's.");
+        "`histograms`: the sessions by spins and by result, as (value, sessions) pairs. "
+        "`payouts`: what the table pays by spot kind (even_chance, dozen, six, triple, "
+        "number), for checks of the wheel's law; default the wheel's.");
 }
 
 }  // namespace zizer::py

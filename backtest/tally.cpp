@@ -110,7 +110,8 @@ Summary::Summary(const Tally& t)
   wagered_mean = wagered_total / n;
   edge_total = casino::edge_in_units(t.edge74_.to_double());
   edge_mean = edge_total / n;
-  if (won + lost > 0) edge_ended_mean = casino::edge_in_units(t.edge74_ended_.to_double()) / double(won + lost);
+  if (won + lost > 0)
+    edge_ended_mean = casino::edge_in_units(t.edge74_ended_.to_double()) / double(won + lost);
   const double error = t.law_.standard_error();
   law_standard_error = casino::edge_in_units(error);
   law_z = error > 0 ? t.law_.mean() / error : 0;
