@@ -1,11 +1,11 @@
 """`zizer` command: the pack's demos on the simulated casino.
 
-Each module named in COMMAND_MODULES provides `register(subparsers)`, which adds
+Each package named in COMMAND_MODULES provides `register(subparsers)`, which adds
 its subcommands; every subcommand sets `run` (a function of the parsed
 arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND.
 Before a command runs, `options.check` refuses a table the stand-in casino does
 not know and a file named on the command line that cannot be written
-(`options.output_path` options). A refused option, and a command that needs a
+(`types.output_path` options). A refused option, and a command that needs a
 module of the "cli" extra (extras.MissingExtra), end the run with one line and
 status 1.
 """
@@ -14,7 +14,7 @@ import argparse
 import importlib
 import sys
 
-from zizer_cli import extras, options
+from zizer_cli.common import extras, options
 
 COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "ceiling", "search"]
 DEFAULT_COMMAND = "demo"

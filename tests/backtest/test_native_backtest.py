@@ -7,7 +7,8 @@ import math
 import pytest
 import Rotavex  # noqa: F401  (the stand-in host, before the strategy module)
 
-from zizer_cli import native, options
+from zizer_cli import native
+from zizer_cli.common.settings import FORM
 
 
 @pytest.mark.parametrize("rates, message", [
@@ -17,5 +18,5 @@ from zizer_cli import native, options
 ])
 def test_a_rate_outside_0_to_1_is_refused(rates, message):
     with pytest.raises(ValueError, match=message):
-        native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+        native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
                         sessions=50, threads=2, **rates)

@@ -1,7 +1,9 @@
 """The readable report of `zizer backtest` (and the end of `zizer demo`), from the
 figures that --json prints."""
 
-from zizer_cli import ceiling
+from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common.text import duration, money, percent, share
+from zizer_cli.estimate.model import RUNS
 
 ENGINES = {"DIZ_Five_Double_Streets": "five-double-street recovery (after a 10-unit loss)",
            "DIZ_Nine_Streets": "nine-street recovery (after a 30-unit loss)"}
@@ -9,24 +11,6 @@ DIFFERENCES = {"wheel_section_seam": "the two wheel sections shared a number acr
                "five_double_street_units": "a five-double-street selection of four or six units, booked as five",
                "la_partage_half_refund": "a La Partage refund on a half, booked as round(1.5 x unit, 2)",
                "unexplained": "unexplained"}
-
-
-def duration(spins: float, seconds_per_spin: float) -> str:
-    total = round(spins * seconds_per_spin)
-    return f"{total // 3600}:{total // 60 % 60:02d}:{total % 60:02d}"
-
-
-def percent(value, places=2) -> str:
-    return "n/a" if value is None else f"{value:.{places}f}%"
-
-
-def share(part: int, whole: int) -> str:
-    return f"{100 * part / whole:.1f}%" if whole else "-"
-
-
-def money(value, sign=False) -> str:
-    """An amount to the cent, with its thousands, signed when asked (-51.70, +109.82)."""
-    return "n/a" if value is None else f"{value:{'+' if sign else ''},.2f}"
 
 
 # Beyond this many standard errors the results do not follow the wheel's law.
@@ -69,7 +53,7 @@ def lines(r: dict) -> list[str]:
            f"{r['spins']['total'] / max(r['seconds'], 1e-9) / 1e6:.1f} million spins per second"]
     out += money_lines(r)
     model = "no estimate" if r["model_percent"] is None else \
-        f"{r['model_percent']:.2f}% estimated over 10,000 simulated runs"
+        f"{r['model_percent']:.2f}% estimated over {RUNS:,} simulated runs"
     exact = f"exact {r['exact_percent']:.4f}%" if r["exact_percent"] is not None else \
         f"no exact value ({r['exact_refused']})"
     out.append(f"Model: the fixed five-step model for the same money: {model}, {exact} (the success "
@@ -80,9 +64,9 @@ def lines(r: dict) -> list[str]:
         out.append(f"  {count:,} x {message}")
     s, pace = r["spins"], r["seconds_per_spin"]
     out.append(f"Session length at {pace:g} s a spin: median {s['median']:.0f} spins "
-               f"({duration(s['median'], pace)}), 90% within {s['p90']:.0f} ({duration(s['p90'], pace)}), "
-               f"99% within {s['p99']:.0f} ({duration(s['p99'], pace)}), longest {s['max']:.0f} "
-               f"({duration(s['max'], pace)}); {s['total']:,} spins in all")
+               f"({duration(s['median'] * pace)}), 90% within {s['p90']:.0f} ({duration(s['p90'] * pace)}), "
+               f"99% within {s['p99']:.0f} ({duration(s['p99'] * pace)}), longest {s['max']:.0f} "
+               f"({duration(s['max'] * pace)}); {s['total']:,} spins in all")
     d = r["drawdown"]
     out.append(f"Deepest fall below the initial balance: median {d['median']:.2f}, 90% within "
                f"{d['p90']:.2f}, 99% within {d['p99']:.2f}, deepest {d['max']:.2f}")

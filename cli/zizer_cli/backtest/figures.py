@@ -9,7 +9,7 @@ result to -E and the share won to (L - E) / (W + L): the edge costs E / (W + L) 
 points of success). W, L and E are measured over the sessions that ended won or lost.
 """
 
-from zizer_cli.estimate import Z_95, confidence_interval
+from zizer_cli.common.statistics import confidence_interval, mean_interval
 
 SECONDS_PER_HOUR = 3600
 
@@ -31,8 +31,7 @@ def derive(result: dict, seconds_per_spin: float) -> dict:
     result["success_percent"] = 100 * result["won"] / sessions if sessions else 0.0
     result["ci95"] = list(confidence_interval(result["success_percent"], sessions)) if sessions else [0.0, 0.0]
     net = result["net"]
-    half = Z_95 * net["standard_error"]
-    net["ci95"] = [net["mean"] - half, net["mean"] + half]
+    net["ci95"] = mean_interval(net["mean"], net["standard_error"])
     net["per_hour"] = net["per_spin"] * SECONDS_PER_HOUR / seconds_per_spin
     won, lost = net["won_mean"], net["lost_mean"]
     if won is None or lost is None or won - lost <= 0:

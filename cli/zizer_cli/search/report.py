@@ -1,10 +1,16 @@
 """The readable report of `zizer search`, from the figures that --json prints, and the
 best's settings as the form shows them."""
 
-from zizer_cli import ceiling
-from zizer_cli.backtest_report import money
-from zizer_cli.form import Form
-from zizer_cli.search_space import BASE_UNIT
+from __future__ import annotations
+
+from typing import TYPE_CHECKING
+
+from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common.text import money
+from zizer_cli.search.space import BASE_UNIT
+
+if TYPE_CHECKING:
+    from zizer_cli.search.form import Form
 
 
 def signed(value: float) -> str:

@@ -2,13 +2,12 @@
 trials were numbered, with the running best and the best's holdout figure; with both
 objectives, also the front of success rate and mean result against all trials."""
 
-from zizer_cli.search_space import BASE_UNIT
+from zizer_cli.search.space import BASE_UNIT
+from zizer_cli.search.storage import finished
 
 
 def plot(search, study, result: dict, path) -> None:
     from matplotlib.figure import Figure
-
-    from zizer_cli.search_workers import finished
 
     trials = finished(study)
     both = len(search.objective) > 1

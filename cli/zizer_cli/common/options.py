@@ -6,13 +6,12 @@ of `zizer backtest --seed S` is `zizer session --seed S+i`.
 """
 
 import argparse
-import json
-import math
 import os
 import pathlib
 import tempfile
 
-from zizer_cli import standin_path
+from zizer_cli.common import standin_path
+from zizer_cli.common.types import OutputPath, amount, rate, seed
 
 DEFAULT_CASINO = "BCGame"
 DEFAULT_BALANCE = 1000
@@ -21,73 +20,13 @@ DEFAULT_MAX_LOSS = 500
 DEFAULT_BASE_UNIT = 1
 PLACEMENTS = {"old-way": "Old way", "plan": "plan"}  # option: the stand-in's answer
 
-# The settings form of a session when no settings file is given, as the host saves it.
-FORM = {
-    "option_menu_first_street_OV": "Street #1",
-    "option_menu_second_street_OV": "Street #5",
-    "option_menu_third_street_OV": "Street #9",
-    "prog_streets_OV": "3",
-    "option_menu_first_street_after_change_OV": "Street #2",
-    "option_menu_second_street_after_change_OV": "Street #6",
-    "option_menu_third_street_after_change_OV": "Street #10",
-    "9s_option_menu_mode_OV": "Conservative",
-    **{f"9s_prog_{k}_OV": "2" for k in range(1, 10)},
-    "option_menu_five_ds_OV": "DIZ Five Double Streets GP",
-    "option_menu_gp_setup_OV": "Regular Setup",
-    "option_menu_gp_french_setup_OV": "Low",
-    "option_menu_gp_first_street_OV": "Street #1",
-    "option_menu_gp_second_street_OV": "Street #6",
-    **{f"5DS_prog_{k}_OV": "2" for k in range(1, 10)},
-    "5DS_option_menu_mode_OV": "Conservative",
-    "nb_hits_5DS_OV": "3",
-    "nb_hits_9s_OV": "3",
-    "color_bet_container_OV": "Zizer By Ovellio Red",
-    "parity_bet_container_OV": "Zizer By Ovellio Odd",
-    "range_bet_container_OV": "Zizer By Ovellio Low",
-}
 
-
-def _read(text: str, convert, what: str):
+def cores() -> int:
+    """The cores this process may run on (what --threads means by every core)."""
     try:
-        return convert(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not {what}: {text!r}") from None
-
-
-def amount(text: str) -> int | float:
-    """An amount as typed: a whole number stays an int, as a host passes it."""
-    try:
-        return int(text)
-    except ValueError:
-        pass
-    value = _read(text, float, "a number")
-    if not math.isfinite(value):
-        raise argparse.ArgumentTypeError(f"not a finite amount: {text!r}")
-    return value
-
-
-def rate(text: str) -> float:
-    """A probability 0 to 1."""
-    value = _read(text, float, "a number")
-    if not 0 <= value <= 1:
-        raise argparse.ArgumentTypeError(f"a rate is 0 to 1, got {text!r}")
-    return value
-
-
-def positive_int(text: str) -> int:
-    """A count: 1 or more."""
-    value = _read(text, int, "a whole number")
-    if value < 1:
-        raise argparse.ArgumentTypeError(f"must be 1 or more, got {text!r}")
-    return value
-
-
-def seed(text: str) -> int:
-    """A table seed 0 to 2**64 - 1."""
-    value = _read(text, int, "a whole number")
-    if not 0 <= value < 2**64:
-        raise argparse.ArgumentTypeError(f"a seed is 0 to 2**64 - 1, got {text!r}")
-    return value
+        return len(os.sched_getaffinity(0))
+    except AttributeError:  # not on every platform
+        return os.cpu_count() or 1
 
 
 def add_table(parser: argparse.ArgumentParser) -> None:
@@ -152,16 +91,6 @@ class OptionError(ValueError):
     """Options a command refuses before any work; the text is its one line."""
 
 
-class OutputPath(type(pathlib.Path())):
-    """A file named on the command line for a command to write."""
-
-
-def output_path(text: str) -> OutputPath:
-    """The argparse type of an option that names a file to write: `check` makes sure it
-    can be written before the command starts its work."""
-    return OutputPath(text)
-
-
 def check_table(args: argparse.Namespace) -> None:
     """Refuses a casino or table the stand-in casino does not know: its figures would be
     some other table's."""
@@ -204,32 +133,3 @@ def check(args: argparse.Namespace) -> None:
     for name, value in vars(args).items():
         if isinstance(value, OutputPath):
             check_output("--" + name.replace("_", "-"), value)
-
-
-class SettingsError(ValueError):
-    """A settings file the strategy cannot start from."""
-
-
-def settings_text(path: pathlib.Path | None) -> str:
-    """The settings file's text as the host saves it (the default form when no file is given)."""
-    if path is None:
-        return json.dumps(FORM)
-    try:
-        text = path.read_text()
-    except OSError as error:
-        raise SettingsError(f"cannot read the settings file: {error}") from None
-    if not text:
-        raise SettingsError(f"the settings file '{path}' is empty: a session would wait for it")
-    try:
-        json.loads(text)
-    except ValueError as error:
-        raise SettingsError(f"the settings file '{path}' is not valid JSON: {error}") from None
-    return text
-
-
-def settings_mapping(path: pathlib.Path | None, zizer) -> object:
-    """The settings file parsed as the strategy module reads it (read_data_from_file)."""
-    if path is None:
-        return dict(FORM)
-    settings_text(path)
-    return zizer.read_data_from_file(str(path))

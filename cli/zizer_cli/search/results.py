@@ -2,27 +2,25 @@
 again on the holdout, the best against the default settings session for session, the
 settings files and trials.csv of --out, and the replay command."""
 
+from __future__ import annotations
+
 import csv
 import json
-import math
 import pathlib
 import shlex
+from typing import TYPE_CHECKING
 
-from zizer_cli import ceiling, options
-from zizer_cli.estimate import Z_95
-from zizer_cli.search import Search
-from zizer_cli.search_space import BASE_UNIT, Space
-from zizer_cli.search_workers import finished
+from zizer_cli.backtest.runner import ROW_COLUMNS
+from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common.settings import FORM
+from zizer_cli.common.statistics import paired_difference
+from zizer_cli.search.space import BASE_UNIT, Space
+from zizer_cli.search.storage import finished
 
-ROW_OUTCOME, ROW_CASINO_BALANCE = 2, 7  # in the backtest's rows
+if TYPE_CHECKING:
+    from zizer_cli.search.invocation import Search
 
-
-def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
-    """The mean of a - b over paired sessions, with its 95% interval."""
-    d = [x - y for x, y in zip(a, b)]
-    mean = sum(d) / len(d)
-    spread = Z_95 * math.sqrt(sum((x - mean) ** 2 for x in d) / max(1, len(d) - 1) / len(d))
-    return mean, [mean - spread, mean + spread]
+ROW_OUTCOME, ROW_CASINO_BALANCE = ROW_COLUMNS.index("outcome"), ROW_COLUMNS.index("casino_balance")
 
 
 def difference(best_rows, default_rows, balance) -> dict:
@@ -73,7 +71,7 @@ def measure(search: Search, study) -> dict:
             stale.unlink()
         for rank, entry in enumerate(front, 1):
             write_settings(out / "front" / f"{rank}.json", entry["settings"])
-    default = {"settings": dict(options.FORM), BASE_UNIT: a.base_unit}
+    default = {"settings": dict(FORM), BASE_UNIT: a.base_unit}
     default["search"] = search.play(None, a.base_unit, a.seed, a.sessions)
     default_rows = []
     default["holdout"] = search.play(None, a.base_unit, first, last - first + 1, default_rows)

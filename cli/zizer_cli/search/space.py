@@ -1,4 +1,4 @@
-"""The space of `zizer search`: every choice of the settings form (`zizer_cli.form`, read
+"""The space of `zizer search`: every choice of the settings form (`zizer_cli.search.form`, read
 from the installer's payload) and the base unit, as Optuna parameters.
 
 - A menu is a categorical parameter over its options; a number field an integer from its
@@ -27,7 +27,7 @@ import itertools
 import json
 import re
 
-from zizer_cli.form import Field, Form
+from zizer_cli.search.form import Field, Form
 
 UNBOUNDED_HIGH = 10  # the highest value sampled for a number field whose form sets no maximum
 BASE_UNIT = "base_unit"

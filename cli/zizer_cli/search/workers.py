@@ -7,7 +7,7 @@ trials until none is left, so that any number of workers (and other machines on 
 same storage) finish exactly --trials trials: a worker that asks just after the last
 queued trial was taken gets a trial of its own, which is pruned at once, unplayed. A
 worker that finds no queued trial but running ones waits for them, failing and queueing
-again those whose heartbeat stopped (`zizer_cli.search_storage`).
+again those whose heartbeat stopped (`zizer_cli.search.storage`).
 """
 
 import argparse
@@ -21,9 +21,13 @@ import numpy
 import optuna
 from optuna.trial import TrialState
 
-from zizer_cli import backtest, options, sizing
-from zizer_cli.search import Search
-from zizer_cli.search_space import BASE_UNIT
+from zizer_cli.common import options
+from zizer_cli.common.progress import Progress
+from zizer_cli.common.settings import settings_mapping
+from zizer_cli.common.text import minutes
+from zizer_cli.search.invocation import Search
+from zizer_cli.search.space import BASE_UNIT
+from zizer_cli.search.storage import finished
 
 QUEUED = "queued"  # the user attribute of a trial that the search queued
 POLL = 0.5  # seconds between two looks at the study while workers play
@@ -80,10 +84,6 @@ class Worker:
                 return
 
 
-def finished(study) -> list:
-    return study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
-
-
 def state_counts(study) -> dict:
     counts = dict.fromkeys(TrialState, 0)
     for trial in study.get_trials(deepcopy=False):
@@ -101,7 +101,7 @@ def queue_trials(search: Search, study) -> None:
     if search.args.start is not None:
         import Zizer_By_Ovellio
 
-        settings = options.settings_mapping(search.args.start, Zizer_By_Ovellio)
+        settings = settings_mapping(search.args.start, Zizer_By_Ovellio)
         params = search.space.params_of(settings, search.args.base_unit)
         if taken() < search.args.trials:
             study.enqueue_trial(params, user_attrs={QUEUED: True, "from": str(search.args.start)},
@@ -155,11 +155,11 @@ class Watch:
         self.total = search.args.trials
         self.done_before = len(finished(study))
         self.started = time.monotonic()
-        self.bar = sizing.Progress(sys.stderr, self.label(None, None), self.total, enabled)
+        self.bar = Progress(sys.stderr, self.label(None, None), self.total, enabled)
 
     def label(self, best, left):
         best_text = "-" if best is None else f"{best:.2f}"
-        left_text = "-" if left is None else f"{int(left) // 60}:{int(left) % 60:02d}"
+        left_text = "-" if left is None else minutes(left)
         return f"trials (best {best_text}, {left_text} left)"
 
     def update(self):
@@ -188,7 +188,7 @@ def run_workers(search: Search, study, stop: Stop, watch: Watch) -> None:
 
     context = multiprocessing.get_context("spawn")
     stop_event = context.Event()
-    threads = max(1, (a.threads or backtest.cores()) // a.workers)
+    threads = max(1, (a.threads or options.cores()) // a.workers)
     args_dict = {**vars(a), "run": None}
     workers = [context.Process(target=work_in_process, args=(args_dict, index, started, threads, stop_event))
                for index in range(a.workers)]

@@ -94,6 +94,11 @@ class HeartbeatJournal(JournalStorage, BaseHeartbeat):
         return self.retry
 
 
+def finished(study) -> list:
+    """The study's finished trials, in the order they were numbered."""
+    return study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
+
+
 def storage_of(url: str):
     """The storage that `url` names (see the module's text). Raises StorageError."""
     try:

@@ -7,7 +7,7 @@ a real host has its own modules of these names.
 import pathlib
 import sys
 
-STANDIN_DIR = pathlib.Path(__file__).resolve().parent / "standin"
+STANDIN_DIR = pathlib.Path(__file__).resolve().parents[1] / "standin"
 
 
 def activate() -> None:

@@ -1,0 +1,29 @@
+"""`backtest`: the strategy as the player set it up, measured over many sessions.
+
+Plays the real session driver and both real recovery engines natively at the
+simulated casino, session i at the table seeded SEED + i (the session that
+`zizer session --seed SEED+i` plays through the strategy module with the same
+options), over every core, and reports the success rate and the mean result of a
+session with their 95% intervals, what the sessions wager and the house edge they
+pay, the fixed model's estimate and exact value beside them, how long sessions
+last, how deep they dip, how the recoveries ran and ended, and whether the
+strategy's books matched the casino's.
+"""
+
+import argparse
+
+from zizer_cli.backtest import arguments
+from zizer_cli.backtest.command import run_backtest
+from zizer_cli.common import options
+
+
+def register(subparsers: argparse._SubParsersAction) -> None:
+    parser = subparsers.add_parser(
+        "backtest", help="measure the strategy as played over many sessions at the simulated casino",
+        description=__doc__.split("\n\n")[1].replace("\n", " "))
+    options.add_table(parser)
+    options.add_money(parser, "one unit")
+    options.add_seed(parser, "the seed of the first session's table")
+    options.add_play(parser)
+    arguments.add_options(parser)
+    parser.set_defaults(run=run_backtest)

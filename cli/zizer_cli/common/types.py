@@ -1,0 +1,67 @@
+"""The argparse types of the options' values: amounts, rates, counts, seeds, seconds, and
+the files a command writes."""
+
+import argparse
+import math
+import pathlib
+
+
+def _read(text: str, convert, what: str):
+    try:
+        return convert(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not {what}: {text!r}") from None
+
+
+def amount(text: str) -> int | float:
+    """An amount as typed: a whole number stays an int, as a host passes it."""
+    try:
+        return int(text)
+    except ValueError:
+        pass
+    value = _read(text, float, "a number")
+    if not math.isfinite(value):
+        raise argparse.ArgumentTypeError(f"not a finite amount: {text!r}")
+    return value
+
+
+def rate(text: str) -> float:
+    """A probability 0 to 1."""
+    value = _read(text, float, "a number")
+    if not 0 <= value <= 1:
+        raise argparse.ArgumentTypeError(f"a rate is 0 to 1, got {text!r}")
+    return value
+
+
+def positive_int(text: str) -> int:
+    """A count: 1 or more."""
+    value = _read(text, int, "a whole number")
+    if value < 1:
+        raise argparse.ArgumentTypeError(f"must be 1 or more, got {text!r}")
+    return value
+
+
+def seed(text: str) -> int:
+    """A table seed 0 to 2**64 - 1."""
+    value = _read(text, int, "a whole number")
+    if not 0 <= value < 2**64:
+        raise argparse.ArgumentTypeError(f"a seed is 0 to 2**64 - 1, got {text!r}")
+    return value
+
+
+def seconds(text: str) -> float:
+    """A duration above 0, in seconds."""
+    value = amount(text)
+    if value <= 0:
+        raise argparse.ArgumentTypeError(f"must be above 0, got {text!r}")
+    return float(value)
+
+
+class OutputPath(type(pathlib.Path())):
+    """A file named on the command line for a command to write."""
+
+
+def output_path(text: str) -> OutputPath:
+    """The argparse type of an option that names a file to write: `options.check` makes
+    sure it can be written before the command starts its work."""
+    return OutputPath(text)

@@ -1,0 +1,69 @@
+"""`zizer search` at work: the study opened and its trials queued, the workers run until
+the trials are played (Ctrl+C: after the running trials, or at once when pressed again),
+then the results measured on the holdout and reported."""
+
+import argparse
+import json
+import sys
+
+from zizer_cli.common import extras
+from zizer_cli.common.progress import wanted
+from zizer_cli.common.settings import SettingsError
+from zizer_cli.search import report
+from zizer_cli.search.invocation import Search
+from zizer_cli.search.space import SpaceError
+
+
+def run_search(args: argparse.Namespace) -> int:
+    extras.require("zizer search", "searching", module="optuna")
+    if args.plot:
+        extras.require("zizer search", "drawing the --plot file")
+    from zizer_cli.search import workers
+
+    with workers.quiet_optuna():
+        return search_and_report(args)
+
+
+def search_and_report(args: argparse.Namespace) -> int:
+    from zizer_cli.search import plot, results, workers
+    from zizer_cli.search.storage import StorageError
+
+    try:
+        search = Search(args)
+        study = search.open()
+        workers.queue_trials(search, study)
+    except (SpaceError, StorageError, SettingsError, ValueError) as error:
+        print(f"zizer search: {error}", file=sys.stderr)
+        return 1
+    args = search.args
+    watch = workers.Watch(search, study, wanted(args.progress))
+    stop = workers.Stop()
+    try:
+        workers.run_workers(search, study, stop, watch)
+    except KeyboardInterrupt:
+        stop.asked = True
+    finally:
+        stop.restore()
+        watch.close()
+    finished = len(workers.finished(study))
+    if stop.asked or finished < args.trials:
+        why = "stopped" if stop.asked else "ended"
+        print(f"zizer search: {why} with {finished:,} of {args.trials:,} trials finished, kept in "
+              f"{search.url}; the same command continues the search", file=sys.stderr)
+        if stop.asked or not finished:
+            return 130 if stop.asked else 1
+    try:
+        result = results.measure(search, study)
+    except KeyboardInterrupt:
+        print("zizer search: interrupted", file=sys.stderr)
+        return 130
+    if args.plot:
+        plot.plot(search, study, result, args.plot)
+    if args.json:
+        print(json.dumps(result))
+        return 0
+    for line in report.lines(result, search.space.form):
+        print(line)
+    if args.plot:
+        print(f"Plot written to {args.plot}")
+    return 0
