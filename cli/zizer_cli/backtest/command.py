@@ -5,12 +5,11 @@ import argparse
 import contextlib
 import csv
 import json
-import sys
 
 from zizer_cli.backtest import figures, plot, report
 from zizer_cli.backtest.runner import ROW_COLUMNS, Context
 from zizer_cli.ceiling import figures as ceiling
-from zizer_cli.common import extras
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import SettingsError
 
 
@@ -52,16 +51,10 @@ def rows_file(path):
 
 
 def run_backtest(args: argparse.Namespace) -> int:
-    if args.plot:
-        extras.require("zizer backtest", "drawing the --plot file")
     try:
         result = measure(args)
     except (SettingsError, ValueError, TypeError, OSError) as error:
-        print(f"zizer backtest: {error}", file=sys.stderr)
-        return 1
-    except KeyboardInterrupt:
-        print("zizer backtest: interrupted", file=sys.stderr)
-        return 130
+        raise CommandError(error) from None
     if args.json:
         print(json.dumps(figures.rounded(result)))
         return 0

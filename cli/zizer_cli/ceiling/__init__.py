@@ -17,9 +17,8 @@ from zizer_cli.common import options, types
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
-    parser = subparsers.add_parser(
-        "ceiling", help="the best chance any play can reach for the money at the table",
-        description=__doc__.split("\n\n")[1].replace("\n", " "))
+    parser = options.add_command(subparsers, "ceiling", "the best chance any play can reach for the money at "
+                                 "the table", __doc__, run_ceiling)
     options.add_table(parser)
     options.add_money(parser, None)
     options.add_seed(parser, "with --play: the seed of the first session's table")
@@ -28,13 +27,10 @@ def register(subparsers: argparse._SubParsersAction) -> None:
                        help="also play the best play for SESSIONS sessions at the simulated casino, "
                             "session i at the table seeded SEED + i (the backtest's tables), and show "
                             "its success rate with its 95%% interval beside the solver's")
-    group.add_argument("--threads", type=types.positive_int, default=None,
-                       help="threads for --play (default: every core)")
+    options.add_threads(group, "threads for --play")
     group.add_argument("--search", choices=("fast", "every-stake"), default="fast",
                        help="fast (default), or the reference over every stake (about balances**2 "
                             "a sweep: slow beyond a few thousand balances)")
-    group.add_argument("--plot", metavar="FILE.png", type=types.output_path,
-                       help="write a PNG: the best chance against the balance, the initial balance "
-                            "marked, and the play at each balance")
-    group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
-    parser.set_defaults(run=run_ceiling)
+    options.add_plot(group, "the best chance against the balance, the initial balance marked, and the play "
+                            "at each balance")
+    options.add_json(group)

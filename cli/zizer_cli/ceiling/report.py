@@ -3,12 +3,12 @@ simulated casino when asked, then the report or its JSON."""
 
 import argparse
 import json
-import sys
 import time
 
 from zizer_cli.ceiling import plot
 from zizer_cli.ceiling.figures import line, play_of, solve
-from zizer_cli.common import extras, options
+from zizer_cli.common import options
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.statistics import confidence_interval
 
 
@@ -71,16 +71,10 @@ def lines(r: dict) -> list[str]:
 
 
 def run_ceiling(args: argparse.Namespace) -> int:
-    if args.plot:
-        extras.require("zizer ceiling", "drawing the --plot file")
     try:
         result = measure(args)
     except (ValueError, TypeError) as error:
-        print(f"zizer ceiling: {error}", file=sys.stderr)
-        return 1
-    except KeyboardInterrupt:
-        print("zizer ceiling: interrupted", file=sys.stderr)
-        return 130
+        raise CommandError(error) from None
     if args.json:
         print(json.dumps(result))
         return 0

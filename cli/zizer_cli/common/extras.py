@@ -2,10 +2,11 @@
 
 `pip install .` installs the pack for a host; the extra "cli" adds what the
 `zizer` command needs beyond it (matplotlib, for the PNG files; optuna, for
-`zizer search`). A command that needs a module of the extra calls `require`
-before it starts its work, and `zizer` then stops with one line naming the
-extra (see `__main__.main`); an output the player did not ask for is left out
-with `missing`'s line instead.
+`zizer search`). What a command needs is checked with its options, before any
+work (`options.check`: a PNG file option's type, a command's `needs`), and
+`zizer` then stops with `require`'s one line naming the extra (see
+`__main__.main`); an output the player did not ask for is left out with
+`missing`'s line instead.
 """
 
 import importlib.util

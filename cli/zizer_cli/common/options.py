@@ -1,5 +1,7 @@
-"""The options the commands share: the table, the money, the seed, and how the strategy
-is played (its settings file, the chip placement answer, the host's timing).
+"""The options the commands share: the table, the money, the seed, how the strategy is
+played (its settings file, the chip placement answer, the host's timing), and the
+--threads, --progress, --plot and --json of the commands that take them; the checks of
+them all before a command's work.
 
 A session and a backtest that take the same options play the same sessions: session i
 of `zizer backtest --seed S` is `zizer session --seed S+i`.
@@ -10,8 +12,9 @@ import os
 import pathlib
 import tempfile
 
-from zizer_cli.common import standin_path
-from zizer_cli.common.types import OutputPath, amount, rate, seed
+from zizer_cli.common import extras, progress, standin_path
+from zizer_cli.common.errors import CommandError
+from zizer_cli.common.types import DrawnPath, OutputPath, amount, plot_path, positive_int, rate, seed
 
 DEFAULT_CASINO = "BCGame"
 DEFAULT_BALANCE = 1000
@@ -29,14 +32,38 @@ def cores() -> int:
         return os.cpu_count() or 1
 
 
-def add_table(parser: argparse.ArgumentParser) -> None:
+def _table_data():
+    """The stand-in casino's tables (its module `table_data`)."""
     standin_path.activate()
-    from table_data import CASINO_TABLES, CURRENCY
+    import table_data
 
+    return table_data
+
+
+def add_command(subparsers: argparse._SubParsersAction, name: str, help: str, doc: str, run,
+            **defaults) -> argparse.ArgumentParser:
+    """The subcommand `name`, which `run` runs: its description is the second paragraph
+    of `doc` (its module's text); `defaults` are further defaults of its namespace
+    (`needs`: see `check`)."""
+    parser = subparsers.add_parser(name, help=help, description=doc.split("\n\n")[1].replace("\n", " "))
+    parser.set_defaults(run=run, **defaults)
+    return parser
+
+
+def defaults(add_options) -> dict:
+    """The defaults of the options that `add_options(parser)` declares, for a caller
+    that has only the shared ones (the demo)."""
+    parser = argparse.ArgumentParser()
+    add_options(parser)
+    return vars(parser.parse_args([]))
+
+
+def add_table(parser: argparse.ArgumentParser) -> None:
+    tables = _table_data()
     parser.add_argument("--casino", default=DEFAULT_CASINO,
-                        help=f"casino name (default {DEFAULT_CASINO}; known: {', '.join(CASINO_TABLES)})")
+                        help=f"casino name (default {DEFAULT_CASINO}; known: {', '.join(tables.CASINO_TABLES)})")
     parser.add_argument("--table", help="roulette table (default: the casino's table)")
-    parser.add_argument("--currency", default=CURRENCY, help=f"currency (default {CURRENCY})")
+    parser.add_argument("--currency", default=tables.CURRENCY, help=f"currency (default {tables.CURRENCY})")
 
 
 def add_money(parser: argparse.ArgumentParser, base_unit_help: str | None) -> None:
@@ -73,6 +100,26 @@ def add_play(parser: argparse.ArgumentParser, settings: bool = True) -> None:
                        help="chance that a result turn finds the result late (default 0)")
 
 
+def add_threads(group, what: str) -> None:
+    """--threads: `what` they are for; None (the default) is every core."""
+    group.add_argument("--threads", type=positive_int, default=None, help=f"{what} (default: every core)")
+
+
+def add_progress(group, what: str) -> None:
+    """--progress: `what` the command draws on stderr (`progress.wanted` reads the choice)."""
+    group.add_argument("--progress", choices=progress.CHOICES, default="auto",
+                       help=f"{what} (auto: when stderr is a terminal)")
+
+
+def add_plot(group, what: str) -> None:
+    """--plot FILE.png: `what` the PNG shows; `check` asks for the plotting extra."""
+    group.add_argument("--plot", metavar="FILE.png", type=plot_path, help=f"write a PNG: {what}")
+
+
+def add_json(group) -> None:
+    group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
+
+
 def eligible(base_unit, balance, goal, max_loss) -> bool:
     """Whether the optimal-base-unit operation considers a candidate unit: not above the
     goal, the balance and the loss limit (tested in that order)."""
@@ -81,29 +128,24 @@ def eligible(base_unit, balance, goal, max_loss) -> bool:
 
 def table_of(args: argparse.Namespace) -> str:
     """The table the options name: `--table`, else the casino's."""
-    standin_path.activate()
-    from table_data import CASINO_TABLES
-
-    return args.table or CASINO_TABLES[args.casino]
+    return args.table or _table_data().CASINO_TABLES[args.casino]
 
 
-class OptionError(ValueError):
+class OptionError(CommandError):
     """Options a command refuses before any work; the text is its one line."""
 
 
 def check_table(args: argparse.Namespace) -> None:
     """Refuses a casino or table the stand-in casino does not know: its figures would be
     some other table's."""
-    standin_path.activate()
-    from table_data import CASINO_TABLES, TABLES
-
-    known = ", ".join(f"{casino} ({table})" for casino, table in CASINO_TABLES.items())
-    if args.casino not in CASINO_TABLES:
+    tables = _table_data()
+    known = ", ".join(f"{casino} ({table})" for casino, table in tables.CASINO_TABLES.items())
+    if args.casino not in tables.CASINO_TABLES:
         raise OptionError(f"the stand-in casino does not know the casino '{args.casino}'; "
                           f"it knows {known}")
-    if args.table is not None and args.table not in TABLES:
+    if args.table is not None and args.table not in tables.TABLES:
         raise OptionError(f"the stand-in casino does not know the table '{args.table}'; "
-                          f"it knows {', '.join(TABLES)}")
+                          f"it knows {', '.join(tables.TABLES)}")
 
 
 def check_output(option: str, path: pathlib.Path) -> None:
@@ -127,9 +169,18 @@ def check_output(option: str, path: pathlib.Path) -> None:
 
 
 def check(args: argparse.Namespace) -> None:
-    """What every command checks before its work: the table, and every file to write."""
+    """What every command checks before its work, in this order: the table, every file to
+    write, the modules of the extra that the command `needs` (its (module, purpose)
+    pairs), and the plotting extra for every PNG file to draw. Raises OptionError and
+    extras.MissingExtra."""
     if hasattr(args, "casino"):
         check_table(args)
     for name, value in vars(args).items():
         if isinstance(value, OutputPath):
             check_output("--" + name.replace("_", "-"), value)
+    command = f"zizer {args.command}"
+    for module, purpose in getattr(args, "needs", ()):
+        extras.require(command, purpose, module)
+    for value in vars(args).values():
+        if isinstance(value, DrawnPath):
+            extras.require(command, value.purpose)

@@ -1,5 +1,5 @@
 """The argparse types of the options' values: amounts, rates, counts, seeds, seconds, and
-the files a command writes."""
+the files a command writes (a PNG file among them asks for the plotting extra)."""
 
 import argparse
 import math
@@ -61,7 +61,28 @@ class OutputPath(type(pathlib.Path())):
     """A file named on the command line for a command to write."""
 
 
+class DrawnPath(OutputPath):
+    """A PNG file named on the command line for a command to draw; `purpose` names the
+    drawing in the line of a missing plotting extra ("drawing the --plot file")."""
+
+    purpose = ""
+
+
 def output_path(text: str) -> OutputPath:
     """The argparse type of an option that names a file to write: `options.check` makes
     sure it can be written before the command starts its work."""
     return OutputPath(text)
+
+
+def drawn_path(purpose: str):
+    """The argparse type of an option that names a PNG file to draw: an output path for
+    which `options.check` also asks for the plotting extra, for `purpose`."""
+    def png_path(text: str) -> DrawnPath:
+        path = DrawnPath(text)
+        path.purpose = purpose
+        return path
+
+    return png_path
+
+
+plot_path = drawn_path("drawing the --plot file")  # the type of every command's --plot

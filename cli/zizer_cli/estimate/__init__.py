@@ -14,13 +14,9 @@ from zizer_cli.estimate.run import run_estimate
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
-    parser = subparsers.add_parser(
-        "estimate",
-        help="estimate the success percentage and the optimal base unit (also the end of demo)",
-        description=__doc__.split("\n\n")[1].replace("\n", " "),
-    )
+    parser = options.add_command(subparsers, "estimate", "estimate the success percentage and the optimal base "
+                                 "unit (also the end of demo)", __doc__, run_estimate)
     options.add_table(parser)
     options.add_money(parser, "base unit whose success percentage is estimated")
     options.add_seed(parser, "seed of the simulated wheel")
     arguments.add_options(parser)
-    parser.set_defaults(run=run_estimate)

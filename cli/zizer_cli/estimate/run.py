@@ -2,9 +2,9 @@
 optimal base unit, each with its 95% interval, then the sizing report asked for."""
 
 import argparse
-import sys
 
-from zizer_cli.common import extras, options, standin_path
+from zizer_cli.common import options, standin_path
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.statistics import confidence_interval
 from zizer_cli.estimate import sizing
 from zizer_cli.estimate.model import RUNS
@@ -17,8 +17,6 @@ def describe(percentage: float) -> str:
 
 
 def run_estimate(args: argparse.Namespace) -> int:
-    if args.plot:
-        extras.require("zizer estimate", "drawing the --plot file")
     standin_path.activate()
     import Rotavex
     import Zizer_By_Ovellio as zizer
@@ -33,10 +31,6 @@ def run_estimate(args: argparse.Namespace) -> int:
         unit, best = zizer.Zizer_By_Ovellio_Optimal_Base_Unit(
             args.casino, table, args.currency, args.balance, args.goal, args.max_loss)
     except ValueError as error:
-        print(f"zizer estimate: {error}", file=sys.stderr)
-        return 1
-    except KeyboardInterrupt:
-        print("zizer estimate: interrupted", file=sys.stderr)
-        return 130
+        raise CommandError(error) from None
     print(f"Optimal base unit {unit}: {describe(best)}")
     return sizing.report(args, zizer, table, unit, best)

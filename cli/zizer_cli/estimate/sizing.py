@@ -6,7 +6,7 @@ import dataclasses
 import sys
 
 from zizer_cli.common import options
-from zizer_cli.common.progress import Progress
+from zizer_cli.common.progress import Progress, wanted
 from zizer_cli.estimate import plot
 from zizer_cli.estimate.model import RUNS, count_successes, exact_or_reason, interval, plays_exact_cents
 
@@ -95,16 +95,12 @@ def report(args, zizer, table, unit, best):
         print(f"Optimal base unit {unit}: {describe_exact(unit, *amounts)}")
     if not (args.sizing or args.plot):
         return 0
-    show = args.progress == "always" or (args.progress == "auto" and sys.stderr.isatty())
-    try:
-        # The search's own draws: the wheel from its seed, after the first estimate.
-        Rotavex.reset(seed=args.seed)
-        count_successes(zizer, args.base_unit, *amounts, Progress(sys.stderr, "replaying the first estimate", RUNS, show))
-        candidates = Rotavex.get_base_units(args.casino, table, args.currency)
-        rows = sizing_rows(zizer, candidates, *amounts, sys.stderr, show)
-    except KeyboardInterrupt:
-        print("zizer estimate: interrupted", file=sys.stderr)
-        return 130
+    show = wanted(args.progress)
+    # The search's own draws: the wheel from its seed, after the first estimate.
+    Rotavex.reset(seed=args.seed)
+    count_successes(zizer, args.base_unit, *amounts, Progress(sys.stderr, "replaying the first estimate", RUNS, show))
+    candidates = Rotavex.get_base_units(args.casino, table, args.currency)
+    rows = sizing_rows(zizer, candidates, *amounts, sys.stderr, show)
     if args.sizing:
         print(f"Base units of {table} ({args.currency}), {RUNS:,} runs each:")
         for line in format_table(rows):

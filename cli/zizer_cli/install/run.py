@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 
+from zizer_cli.common.errors import CommandError
 from zizer_cli.install.files import read_text, remove_line_block, reverse_blocks
 
 INSTALLER = "Add_strategy_Zizer_By_Ovellio"
@@ -29,8 +30,7 @@ STARTUP_CALL_MARKERS = ["toggleFiveDSOVOptions();", "toggleNineSOVOptions();"]
 
 def run_install(args: argparse.Namespace) -> int:
     if not args.folder.is_dir():
-        print(f"zizer install: no such folder: '{args.folder}'", file=sys.stderr)
-        return 1
+        raise CommandError(f"no such folder: '{args.folder}'")
     folder = args.folder.resolve()
     installer = load_installer()
     held_before = blocks_held(installer, folder)
@@ -43,9 +43,7 @@ def run_install(args: argparse.Namespace) -> int:
                for name, held in blocks_held(installer, folder).items()
                for block, there in held.items() if not there]
     if missing:
-        print(f"zizer install: the form in '{folder}' is not whole; not inserted: {', '.join(missing)}",
-              file=sys.stderr)
-        return 1
+        raise CommandError(f"the form in '{folder}' is not whole; not inserted: {', '.join(missing)}")
     report(folder, {name: "already installed" if all(held.values()) else "installed"
                     for name, held in held_before.items()})
     return 0
@@ -77,8 +75,7 @@ def run_uninstall(args: argparse.Namespace) -> int:
                 js, installer.code3, installer.delete_blocks_from_js_file, STARTUP_CALL_MARKERS),
         }
     except OSError as error:
-        print(f"zizer uninstall: {error}", file=sys.stderr)
-        return 1
+        raise CommandError(error) from None
     report(folder, {name: "removed" if count else "not installed" for name, count in removed.items()})
     return 0
 

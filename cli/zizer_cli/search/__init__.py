@@ -37,15 +37,13 @@ DEFAULT_SAMPLER = "random"
 
 
 def register(subparsers: argparse._SubParsersAction) -> None:
-    parser = subparsers.add_parser(
-        "search", help="search the settings form for the settings that reach the goal most often",
-        description=__doc__.split("\n\n")[1].replace("\n", " "))
+    parser = options.add_command(subparsers, "search", "search the settings form for the settings that reach "
+                                 "the goal most often", __doc__, run_search, needs=[("optuna", "searching")])
     options.add_table(parser)
     options.add_money(parser, "the base unit of the default settings and of the --from file's trial")
     options.add_seed(parser, "the first search session's table seed, and the sampler's seed")
     options.add_play(parser, settings=False)
     add_options(parser)
-    parser.set_defaults(run=run_search)
 
 
 def key_value(text: str) -> tuple[str, str]:
@@ -96,11 +94,8 @@ def add_options(parser: argparse.ArgumentParser) -> None:
                             "redis://..., or a journal file's path (default: DIR/journal.log)")
     group.add_argument("--workers", type=types.positive_int, default=1,
                        help="worker processes on this machine, sharing the threads (default 1)")
-    group.add_argument("--threads", type=types.positive_int, default=None,
-                       help="threads in all (default: every core)")
-    group.add_argument("--progress", choices=("auto", "always", "never"), default="auto",
-                       help="progress on stderr (auto: when stderr is a terminal)")
-    group.add_argument("--plot", metavar="FILE.png", type=types.output_path,
-                       help="write a PNG: every trial's search figure in order with the running best (and the "
-                            "front against all trials)")
-    group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
+    options.add_threads(group, "threads in all")
+    options.add_progress(group, "progress on stderr")
+    options.add_plot(group, "every trial's search figure in order with the running best (and the front "
+                            "against all trials)")
+    options.add_json(group)

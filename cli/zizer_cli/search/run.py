@@ -6,7 +6,7 @@ import argparse
 import json
 import sys
 
-from zizer_cli.common import extras
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.progress import wanted
 from zizer_cli.common.settings import SettingsError
 from zizer_cli.search import report
@@ -15,10 +15,7 @@ from zizer_cli.search.space import SpaceError
 
 
 def run_search(args: argparse.Namespace) -> int:
-    extras.require("zizer search", "searching", module="optuna")
-    if args.plot:
-        extras.require("zizer search", "drawing the --plot file")
-    from zizer_cli.search import workers
+    from zizer_cli.search import workers  # optuna: the command's `needs`, checked with its options
 
     with workers.quiet_optuna():
         return search_and_report(args)
@@ -33,8 +30,7 @@ def search_and_report(args: argparse.Namespace) -> int:
         study = search.open()
         workers.queue_trials(search, study)
     except (SpaceError, StorageError, SettingsError, ValueError) as error:
-        print(f"zizer search: {error}", file=sys.stderr)
-        return 1
+        raise CommandError(error) from None
     args = search.args
     watch = workers.Watch(search, study, wanted(args.progress))
     stop = workers.Stop()
@@ -52,11 +48,7 @@ def search_and_report(args: argparse.Namespace) -> int:
               f"{search.url}; the same command continues the search", file=sys.stderr)
         if stop.asked or not finished:
             return 130 if stop.asked else 1
-    try:
-        result = results.measure(search, study)
-    except KeyboardInterrupt:
-        print("zizer search: interrupted", file=sys.stderr)
-        return 130
+    result = results.measure(search, study)
     if args.plot:
         plot.plot(search, study, result, args.plot)
     if args.json:

@@ -41,7 +41,7 @@ def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> No
     options.add_seed(parser, seed_help)
     options.add_money(parser, "one unit")
     options.add_play(parser)
-    parser.add_argument("--png", type=types.output_path,
+    parser.add_argument("--png", type=types.drawn_path("drawing the balance graph"),
                         help=f"where to draw the balance graph (default {DEFAULT_PNG})")
 
 

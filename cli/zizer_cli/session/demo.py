@@ -6,18 +6,15 @@ import argparse
 
 from zizer_cli.backtest import arguments as backtest_arguments
 from zizer_cli.backtest.command import run_backtest
+from zizer_cli.common import options
 from zizer_cli.estimate import arguments as estimate_arguments
 from zizer_cli.estimate.run import run_estimate
 from zizer_cli.session.run import run_session
 
 
 def run_demo(args: argparse.Namespace) -> int:
-    status = run_session(args)
-    if status:
-        return status
+    run_session(args)
     print()
-    status = run_estimate(argparse.Namespace(**{**estimate_arguments.defaults(), **vars(args)}))
-    if status:
-        return status
+    run_estimate(argparse.Namespace(**{**options.defaults(estimate_arguments.add_options), **vars(args)}))
     print()
-    return run_backtest(argparse.Namespace(**{**backtest_arguments.defaults(), **vars(args)}))
+    return run_backtest(argparse.Namespace(**{**options.defaults(backtest_arguments.add_options), **vars(args)}))

@@ -7,6 +7,7 @@ import sys
 import tempfile
 
 from zizer_cli.common import extras, options
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import SettingsError, settings_text
 from zizer_cli.session.play import play
 
@@ -37,14 +38,11 @@ def play_session(args: argparse.Namespace, png: pathlib.Path | None, out=None) -
 
 
 def graph_path(args: argparse.Namespace) -> pathlib.Path | None:
-    """Where the session's graph goes: `--png`, else DEFAULT_PNG; None (with a line on
-    stderr) when matplotlib is missing and no `--png` was given. Raises extras.MissingExtra
-    for a `--png` that cannot be drawn."""
-    command = f"zizer {args.command}"
+    """Where the session's graph goes: `--png` (whose extra was asked for with the options),
+    else DEFAULT_PNG; None (with a line on stderr) when matplotlib is missing."""
     if args.png is not None:
-        extras.require(command, "drawing the balance graph")
         return args.png
-    line = extras.missing(command, "playing without the balance graph: drawing it")
+    line = extras.missing(f"zizer {args.command}", "playing without the balance graph: drawing it")
     if line is not None:
         print(line, file=sys.stderr)
         return None
@@ -56,13 +54,7 @@ def run_session(args: argparse.Namespace) -> int:
     try:
         play_session(args, png)
     except SettingsError as error:
-        print(f"zizer {args.command}: {error}", file=sys.stderr)
-        return 1
-    except KeyboardInterrupt:
-        print(f"zizer {args.command}: interrupted", file=sys.stderr)
-        return 130
+        raise CommandError(error) from None
     except Exception as error:  # the strategy module's own, ending the session
-        print(f"zizer {args.command}: the session ended with {type(error).__name__}: {error}",
-              file=sys.stderr)
-        return 1
+        raise CommandError(f"the session ended with {type(error).__name__}: {error}") from None
     return 0
