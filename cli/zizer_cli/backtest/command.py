@@ -4,11 +4,11 @@
 import argparse
 import contextlib
 import csv
-import json
 
 from zizer_cli.backtest import figures, plot, report
 from zizer_cli.backtest.runner import ROW_COLUMNS, Context
 from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common import options
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import SettingsError
 
@@ -55,13 +55,4 @@ def run_backtest(args: argparse.Namespace) -> int:
         result = measure(args)
     except (SettingsError, ValueError, TypeError, OSError) as error:
         raise CommandError(error) from None
-    if args.json:
-        print(json.dumps(figures.rounded(result)))
-        return 0
-    for line in report.lines(result):
-        print(line)
-    if args.per_session:
-        print(f"Sessions written to {args.per_session}")
-    if args.plot:
-        print(f"Plot written to {args.plot}")
-    return 0
+    return options.print_report(args, figures.rounded(result), report.lines(result))

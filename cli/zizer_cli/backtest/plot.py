@@ -4,17 +4,18 @@ and at the chosen base unit the distribution of spins per session and that of a
 session's result (the casino's final balance minus the initial), from the run's exact
 histograms."""
 
+from zizer_cli.common import drawing
+from zizer_cli.common.text import money_settings
+
 BINS = 60
 
 
 def plot(result: dict, histograms: dict, path) -> None:
-    from matplotlib.figure import Figure
-
     o = result["options"]
-    figure = Figure(figsize=(16, 5), layout="constrained")
+    figure = drawing.figure(16, 5)
     by_unit, by_length, by_result = figure.subplots(1, 3)
-    figure.suptitle(f"Zizer By Ovellio as played at {o['casino']}, {o['table']}: balance {o['balance']}, "
-                    f"goal {o['goal']}, max loss {o['max_loss']}")
+    figure.suptitle(f"Zizer By Ovellio as played at {o['casino']}, {o['table']}: "
+                    f"{money_settings(o['balance'], o['goal'], o['max_loss'])}")
 
     points = result["sweep"]["points"]
     played = [p for p in points if p["success_percent"] is not None]
@@ -37,8 +38,7 @@ def plot(result: dict, histograms: dict, path) -> None:
     by_unit.set_xlabel("base unit")
     by_unit.set_ylabel("sessions reaching the goal (%)")
     by_unit.set_title("success rate against the base unit")
-    by_unit.legend(fontsize="small", loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
-    by_unit.grid(alpha=0.3)
+    drawing.finish(by_unit, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
 
     spins, sessions = zip(*histograms["spins"])
     by_length.hist(spins, weights=sessions, bins=min(BINS, len(spins)), color="tab:purple", alpha=0.8)
@@ -49,8 +49,7 @@ def plot(result: dict, histograms: dict, path) -> None:
     by_length.set_ylabel("sessions")
     by_length.set_title(f"session length at base unit {o['base_unit']} "
                         f"({result['seconds_per_spin']:g} s a spin)")
-    by_length.legend(fontsize="small")
-    by_length.grid(alpha=0.3)
+    drawing.finish(by_length)
 
     results, sessions = zip(*histograms["net"])
     by_result.hist(results, weights=sessions, bins=min(BINS, len(results)), color="tab:red", alpha=0.7)
@@ -61,6 +60,5 @@ def plot(result: dict, histograms: dict, path) -> None:
     by_result.set_xlabel(f"result of a session ({o['currency']}): final balance minus {o['balance']}")
     by_result.set_ylabel("sessions")
     by_result.set_title(f"what a session brings: {result['won']:,} won, {result['lost']:,} lost")
-    by_result.legend(fontsize="small")
-    by_result.grid(alpha=0.3)
-    figure.savefig(path, dpi=110)
+    drawing.finish(by_result)
+    drawing.save(figure, path)

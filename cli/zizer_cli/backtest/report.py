@@ -2,7 +2,7 @@
 figures that --json prints."""
 
 from zizer_cli.ceiling import figures as ceiling
-from zizer_cli.common.text import duration, money, percent, share
+from zizer_cli.common.text import duration, host_timing, money, money_settings, percent, share
 from zizer_cli.estimate.model import RUNS
 
 ENGINES = {"DIZ_Five_Double_Streets": "five-double-street recovery (after a 10-unit loss)",
@@ -45,9 +45,9 @@ def money_lines(r: dict) -> list[str]:
 def lines(r: dict) -> list[str]:
     o = r["options"]
     out = [f"Zizer By Ovellio as played at {o['casino']}, {o['table']} ({o['currency']}): base unit "
-           f"{o['base_unit']}, balance {o['balance']}, goal {o['goal']}, max loss {o['max_loss']}",
+           f"{o['base_unit']}, {money_settings(o['balance'], o['goal'], o['max_loss'])}",
            f"Settings: {o['settings'] or 'those of `zizer session`'}; placement {o['placement']}; "
-           f"missed betting windows {o['miss_rate']:.0%}, late results {o['late_rate']:.0%}",
+           f"{host_timing(o['miss_rate'], o['late_rate'])}",
            f"{r['sessions']:,} sessions (table seeds {o['seed']} to {o['seed'] + r['sessions'] - 1}) "
            f"on {r['threads']} thread{'s' if r['threads'] != 1 else ''} in {r['seconds']:.2f} s, "
            f"{r['spins']['total'] / max(r['seconds'], 1e-9) / 1e6:.1f} million spins per second"]

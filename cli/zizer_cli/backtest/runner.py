@@ -58,12 +58,19 @@ class Context:
         result["seconds"] = time.perf_counter() - started
         return figures.derive(result, a.seconds_per_spin)
 
+    @contextlib.contextmanager
+    def estimate_wheel(self):
+        """The module's estimates as `zizer estimate` asks them: from the wheel of the
+        invocation's seed, the module's messages left out."""
+        self.rotavex.reset(seed=self.args.seed)
+        with contextlib.redirect_stdout(io.StringIO()):
+            yield
+
     def model(self, base_unit):
         """The fixed model for the same money: the module's percentage, as `zizer estimate`
         draws it, and its exact value; each None with the reason where it has none."""
         a = self.args
-        self.rotavex.reset(seed=a.seed)
-        with contextlib.redirect_stdout(io.StringIO()):
+        with self.estimate_wheel():
             try:
                 percent, why = self.zizer.Zizer_By_Ovellio_Percentage(base_unit, a.balance, a.goal, a.max_loss), None
             except ValueError as refused:
@@ -76,8 +83,7 @@ class Context:
         """Zizer_By_Ovellio_Optimal_Base_Unit as `zizer estimate` asks it: after the estimate
         of the base unit, on the same wheel."""
         a = self.args
-        self.rotavex.reset(seed=a.seed)
-        with contextlib.redirect_stdout(io.StringIO()):
+        with self.estimate_wheel():
             try:
                 self.zizer.Zizer_By_Ovellio_Percentage(a.base_unit, a.balance, a.goal, a.max_loss)
                 unit, percent = self.zizer.Zizer_By_Ovellio_Optimal_Base_Unit(

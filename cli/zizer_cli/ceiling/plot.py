@@ -3,16 +3,18 @@ that no betting can beat (and the gap between them), the initial balance marked,
 play at each balance."""
 
 
-def plot(result: dict, curve, path) -> None:
-    from matplotlib.figure import Figure
+from zizer_cli.common import drawing
+from zizer_cli.common.text import money_settings
 
+
+def plot(result: dict, curve, path) -> None:
     balances, values, kinds, stakes = curve
     o = result["options"]
     floor, target, start = result["floor"], result["target"], o["balance"]
-    figure = Figure(figsize=(11, 9), layout="constrained")
+    figure = drawing.figure(11, 9)
     chance, gap, plays = figure.subplots(3, 1, sharex=True, height_ratios=(3, 1.4, 2.4))
-    figure.suptitle(f"The ceiling at {o['casino']}, {o['table']}: balance {start}, goal {o['goal']}, "
-                    f"max loss {o['max_loss']}" + (" (La Partage)" if result["la_partage"] else ""))
+    figure.suptitle(f"The ceiling at {o['casino']}, {o['table']}: {money_settings(start, o['goal'], o['max_loss'])}"
+                    + (" (La Partage)" if result["la_partage"] else ""))
 
     best = [100 * v for v in values]
     bound = [100 * (b - floor) / (target - floor) for b in balances]
@@ -25,7 +27,6 @@ def plot(result: dict, curve, path) -> None:
     chance.set_ylabel("chance of the target (%)")
     chance.set_title(f"{result['balances']:,} balances on a grid of {result['unit']:g} from the floor "
                      f"{floor:g} to the target {target:g}")
-    chance.legend(fontsize="small", loc="upper left")
 
     gap.plot(balances, [u - v for u, v in zip(bound, best)], color="tab:red", linewidth=1)
     gap.plot([start], [result["bound_percent"] - result["best_percent"]], "*", color="tab:green",
@@ -41,9 +42,9 @@ def plot(result: dict, curve, path) -> None:
     plays.set_xlabel("balance")
     plays.set_ylabel("stake")
     plays.set_title("the play at each balance: the kind of its spot and its stake")
-    plays.legend(fontsize="small", markerscale=6, ncol=len(result["kinds"]), loc="upper center",
-                 bbox_to_anchor=(0.5, -0.2))
     for axes in (chance, gap, plays):
         axes.axvline(start, color="tab:green", linestyle=":")
-        axes.grid(alpha=0.3)
-    figure.savefig(path, dpi=110)
+    drawing.finish(chance, loc="upper left")
+    drawing.finish(gap, legend=False)
+    drawing.finish(plays, markerscale=6, ncol=len(result["kinds"]), loc="upper center", bbox_to_anchor=(0.5, -0.2))
+    drawing.save(figure, path)

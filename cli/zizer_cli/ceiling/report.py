@@ -2,7 +2,6 @@
 simulated casino when asked, then the report or its JSON."""
 
 import argparse
-import json
 import time
 
 from zizer_cli.ceiling import plot
@@ -10,6 +9,7 @@ from zizer_cli.ceiling.figures import line, play_of, solve
 from zizer_cli.common import options
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.statistics import confidence_interval
+from zizer_cli.common.text import money_settings
 
 
 def describe_play(play) -> str:
@@ -51,8 +51,8 @@ def measure(args: argparse.Namespace) -> dict:
 def lines(r: dict) -> list[str]:
     o = r["options"]
     span = r["target"] - r["floor"]
-    out = [f"The ceiling at {o['casino']}, {o['table']} ({o['currency']}): balance {o['balance']}, "
-           f"goal {o['goal']}, max loss {o['max_loss']}" + (" (La Partage)" if r["la_partage"] else ""),
+    out = [f"The ceiling at {o['casino']}, {o['table']} ({o['currency']}): "
+           f"{money_settings(o['balance'], o['goal'], o['max_loss'])}" + (" (La Partage)" if r["la_partage"] else ""),
            f"{r['balances']:,} balances from {r['floor']:g} to {r['target']:g} on a grid of {r['unit']:g}; "
            f"solved in {r['seconds']:.2f} s ({r['sweeps']['every_stake']} sweeps over every stake, "
            f"{r['sweeps']['candidates']} over the candidates)",
@@ -75,11 +75,4 @@ def run_ceiling(args: argparse.Namespace) -> int:
         result = measure(args)
     except (ValueError, TypeError) as error:
         raise CommandError(error) from None
-    if args.json:
-        print(json.dumps(result))
-        return 0
-    for text in lines(result):
-        print(text)
-    if args.plot:
-        print(f"Plot written to {args.plot}")
-    return 0
+    return options.print_report(args, result, lines(result))

@@ -8,6 +8,7 @@ of `zizer backtest --seed S` is `zizer session --seed S+i`.
 """
 
 import argparse
+import json
 import os
 import pathlib
 import tempfile
@@ -118,6 +119,24 @@ def add_plot(group, what: str) -> None:
 
 def add_json(group) -> None:
     group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
+
+
+# The options of the files a report names at its end, with what each holds.
+WRITTEN = {"per_session": "Sessions", "plot": "Plot"}
+
+
+def print_report(args: argparse.Namespace, figures: dict | None, lines: list[str]) -> int:
+    """A command's report: with --json the one JSON object of `figures`, else its `lines`
+    and a line for each file it wrote; the command's status (0)."""
+    if getattr(args, "json", False):
+        print(json.dumps(figures))
+        return 0
+    for line in lines:
+        print(line)
+    for option, what in WRITTEN.items():
+        if getattr(args, option, None):
+            print(f"{what} written to {getattr(args, option)}")
+    return 0
 
 
 def eligible(base_unit, balance, goal, max_loss) -> bool:

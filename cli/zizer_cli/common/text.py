@@ -7,6 +7,16 @@ def money(value, sign=False) -> str:
     return "n/a" if value is None else f"{value:{'+' if sign else ''},.2f}"
 
 
+def money_settings(balance, goal, max_loss) -> str:
+    """The money of a session as the reports state it: "balance 1000, goal 100, max loss 500"."""
+    return f"balance {balance}, goal {goal}, max loss {max_loss}"
+
+
+def host_timing(miss_rate: float, late_rate: float) -> str:
+    """The host's timing as the reports state it: "missed betting windows 5%, late results 0%"."""
+    return f"missed betting windows {miss_rate:.0%}, late results {late_rate:.0%}"
+
+
 def percent(value, places=2) -> str:
     """A percentage to `places` decimals (64.89%); "n/a" for None."""
     return "n/a" if value is None else f"{value:.{places}f}%"

@@ -6,6 +6,11 @@ import math
 import pathlib
 
 
+SEED_BITS = 64
+SEEDS = 2**SEED_BITS  # the table seeds: 0 to SEEDS - 1
+SEEDS_TEXT = f"2**{SEED_BITS} - 1"  # the last seed, as the refusals state it
+
+
 def _read(text: str, convert, what: str):
     try:
         return convert(text)
@@ -42,10 +47,10 @@ def positive_int(text: str) -> int:
 
 
 def seed(text: str) -> int:
-    """A table seed 0 to 2**64 - 1."""
+    """A table seed 0 to 2**64 - 1 (SEEDS - 1)."""
     value = _read(text, int, "a whole number")
-    if not 0 <= value < 2**64:
-        raise argparse.ArgumentTypeError(f"a seed is 0 to 2**64 - 1, got {text!r}")
+    if not 0 <= value < SEEDS:
+        raise argparse.ArgumentTypeError(f"a seed is 0 to {SEEDS_TEXT}, got {text!r}")
     return value
 
 

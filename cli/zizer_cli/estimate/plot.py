@@ -4,6 +4,8 @@ and, for the picked unit, against the goal."""
 
 import math
 
+from zizer_cli.common import drawing
+from zizer_cli.common.text import money_settings
 from zizer_cli.estimate.model import exact_or_reason, interval
 
 
@@ -21,9 +23,7 @@ def goal_grid(base_unit, goal, points=60):
 def plot(rows, path, *, balance, goal, max_loss, title):
     """Writes the PNG: success against base unit (estimates with their 95% intervals and the
     exact values, the picked unit marked) and, for the picked unit, against the goal."""
-    from matplotlib.figure import Figure
-
-    figure = Figure(figsize=(11, 4.6), layout="constrained")
+    figure = drawing.figure(11, 4.6)
     by_unit, by_goal = figure.subplots(1, 2)
     figure.suptitle(title)
 
@@ -50,9 +50,8 @@ def plot(rows, path, *, balance, goal, max_loss, title):
         by_unit.set_xscale("log")
     by_unit.set_xlabel("base unit")
     by_unit.set_ylabel("success probability (%)")
-    by_unit.set_title(f"balance {balance}, goal {goal}, max loss {max_loss}")
-    by_unit.legend(fontsize="small")
-    by_unit.grid(alpha=0.3)
+    by_unit.set_title(money_settings(balance, goal, max_loss))
+    drawing.finish(by_unit)
 
     curve = []
     for g in goal_grid(float(picked.base_unit), goal):
@@ -67,8 +66,6 @@ def plot(rows, path, *, balance, goal, max_loss, title):
     by_goal.set_xlabel("goal (profit above the reference balance)")
     by_goal.set_ylabel("success probability (%)")
     by_goal.set_title(f"picked base unit {picked.base_unit}, max loss {max_loss}")
-    if curve:
-        by_goal.legend(fontsize="small")
-    by_goal.grid(alpha=0.3)
-    figure.savefig(path, dpi=110)
+    drawing.finish(by_goal, legend=bool(curve))
+    drawing.save(figure, path)
     return figure

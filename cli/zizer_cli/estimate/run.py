@@ -6,6 +6,7 @@ import argparse
 from zizer_cli.common import options, standin_path
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.statistics import confidence_interval
+from zizer_cli.common.text import money_settings
 from zizer_cli.estimate import sizing
 from zizer_cli.estimate.model import RUNS
 
@@ -22,8 +23,8 @@ def run_estimate(args: argparse.Namespace) -> int:
     import Zizer_By_Ovellio as zizer
 
     table = options.table_of(args)
-    print(f"Zizer By Ovellio on {args.casino}, {table} ({args.currency}): balance {args.balance}, "
-          f"goal {args.goal}, max loss {args.max_loss}, wheel seed {args.seed}")
+    print(f"Zizer By Ovellio on {args.casino}, {table} ({args.currency}): "
+          f"{money_settings(args.balance, args.goal, args.max_loss)}, wheel seed {args.seed}")
     Rotavex.reset(seed=args.seed)
     try:
         percentage = zizer.Zizer_By_Ovellio_Percentage(args.base_unit, args.balance, args.goal, args.max_loss)

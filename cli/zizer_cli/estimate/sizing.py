@@ -55,12 +55,11 @@ def format_table(rows):
              "-" * 62]
     for row in rows:
         if row.successes is None:
-            estimate = f"{row.score:8.2f}%"
             band = "not simulated"
         else:
             low, high = interval(row.successes)
-            estimate = f"{row.score:8.2f}%"
             band = f"{low:6.2f}% - {high:6.2f}%"
+        estimate = f"{row.score:8.2f}%"
         exact = "n/a" if row.exact is None else f"{row.exact:8.4f}%"
         if row.exact is not None and not row.binary_exact:
             exact += "*"
@@ -101,12 +100,8 @@ def report(args, zizer, table, unit, best):
     count_successes(zizer, args.base_unit, *amounts, Progress(sys.stderr, "replaying the first estimate", RUNS, show))
     candidates = Rotavex.get_base_units(args.casino, table, args.currency)
     rows = sizing_rows(zizer, candidates, *amounts, sys.stderr, show)
-    if args.sizing:
-        print(f"Base units of {table} ({args.currency}), {RUNS:,} runs each:")
-        for line in format_table(rows):
-            print(line)
     if args.plot:
         plot.plot(rows, args.plot, balance=args.balance, goal=args.goal, max_loss=args.max_loss,
                   title=f"Zizer By Ovellio on {args.casino}, {table}")
-        print(f"Plot written to {args.plot}")
-    return 0
+    sizing = [f"Base units of {table} ({args.currency}), {RUNS:,} runs each:", *format_table(rows)]
+    return options.print_report(args, None, sizing if args.sizing else [])

@@ -19,7 +19,7 @@ import argparse
 import pathlib
 
 from zizer_cli.common import options, types
-from zizer_cli.search.invocation import OBJECTIVES
+from zizer_cli.search.invocation import JOURNAL, OBJECTIVES
 from zizer_cli.search.run import run_search
 from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH
 
@@ -91,7 +91,7 @@ def add_options(parser: argparse.ArgumentParser) -> None:
                             f"(default ./{DEFAULT_OUT})")
     group.add_argument("--storage", metavar="URL",
                        help="the study's storage: an Optuna database URL (sqlite:///..., postgresql://...), "
-                            "redis://..., or a journal file's path (default: DIR/journal.log)")
+                            f"redis://..., or a journal file's path (default: DIR/{JOURNAL})")
     group.add_argument("--workers", type=types.positive_int, default=1,
                        help="worker processes on this machine, sharing the threads (default 1)")
     options.add_threads(group, "threads in all")

@@ -6,9 +6,11 @@ import argparse
 from zizer_cli.backtest.figures import cents
 from zizer_cli.backtest.runner import DEFAULT_SECONDS_PER_SPIN, Context
 from zizer_cli.common import options, types
+from zizer_cli.common.types import SEEDS, SEEDS_TEXT
 from zizer_cli.search import form
 from zizer_cli.search.space import BASE_UNIT, Space
 
+JOURNAL = "journal.log"  # the default journal's name in --out
 OBJECTIVES = {"success": ["success_percent"], "result": ["net_mean"], "both": ["success_percent", "net_mean"]}
 
 
@@ -38,7 +40,7 @@ class Search:
         self.search_seeds = [args.seed, args.seed + args.sessions - 1]
         self.holdout_seeds = holdout_seeds(args.seed, args.sessions, args.holdout)
         self.objective = OBJECTIVES[args.objective]
-        self.url = args.storage or str(args.out / "journal.log")
+        self.url = args.storage or str(args.out / JOURNAL)
 
     def identity(self) -> dict:
         a = self.args
@@ -75,8 +77,8 @@ class Search:
 def holdout_seeds(seed: int, sessions: int, holdout: int) -> list[int]:
     """The holdout's table seeds [first, last]: right after the search seeds, or right
     before them when the seeds run out."""
-    if seed + sessions + holdout <= 2**64:
+    if seed + sessions + holdout <= SEEDS:
         return [seed + sessions, seed + sessions + holdout - 1]
     if seed >= holdout:
         return [seed - holdout, seed - 1]
-    raise ValueError(f"no {holdout:,} table seeds outside the search seeds fit in 0 to 2**64 - 1")
+    raise ValueError(f"no {holdout:,} table seeds outside the search seeds fit in 0 to {SEEDS_TEXT}")

@@ -2,21 +2,21 @@
 trials were numbered, with the running best and the best's holdout figure; with both
 objectives, also the front of success rate and mean result against all trials."""
 
+from zizer_cli.common import drawing
+from zizer_cli.common.text import money_settings
 from zizer_cli.search.space import BASE_UNIT
 from zizer_cli.search.storage import finished
 
 
 def plot(search, study, result: dict, path) -> None:
-    from matplotlib.figure import Figure
-
     trials = finished(study)
     both = len(search.objective) > 1
-    figure = Figure(figsize=(11 if both else 7, 4.8), layout="constrained")
+    figure = drawing.figure(11 if both else 7, 4.8)
     panels = figure.subplots(1, 2 if both else 1)
     by_trial = panels[0] if both else panels
     o = result["options"]
-    figure.suptitle(f"Zizer By Ovellio searched at {o['casino']}, {o['table']}\nbalance {o['balance']}, "
-                    f"goal {o['goal']}, max loss {o['max_loss']}")
+    figure.suptitle(f"Zizer By Ovellio searched at {o['casino']}, {o['table']}\n"
+                    f"{money_settings(o['balance'], o['goal'], o['max_loss'])}")
 
     numbers = [t.number for t in trials]
     values = [t.values[0] for t in trials]
@@ -36,8 +36,7 @@ def plot(search, study, result: dict, path) -> None:
     by_trial.set_xlabel("trial")
     by_trial.set_ylabel(what)
     by_trial.set_title("the search figure of every trial")
-    by_trial.legend(fontsize="small")
-    by_trial.grid(alpha=0.3)
+    drawing.finish(by_trial)
 
     if both:
         against = panels[1]
@@ -56,6 +55,5 @@ def plot(search, study, result: dict, path) -> None:
         against.set_xlabel("sessions reaching the goal (%)")
         against.set_ylabel("mean result per session")
         against.set_title("success rate against mean result")
-        against.legend(fontsize="small")
-        against.grid(alpha=0.3)
-    figure.savefig(path, dpi=110)
+        drawing.finish(against)
+    drawing.save(figure, path)

@@ -6,7 +6,7 @@ from __future__ import annotations
 from typing import TYPE_CHECKING
 
 from zizer_cli.ceiling import figures as ceiling
-from zizer_cli.common.text import money
+from zizer_cli.common.text import host_timing, money, money_settings
 from zizer_cli.search.space import BASE_UNIT
 
 if TYPE_CHECKING:
@@ -35,8 +35,8 @@ def lines(r: dict, form: Form) -> list[str]:
     first, last = r["search_seeds"]
     h_first, h_last = r["holdout_seeds"]
     out = [f"Search of the settings of Zizer By Ovellio at {o['casino']}, {o['table']} ({o['currency']}): "
-           f"balance {o['balance']}, goal {o['goal']}, max loss {o['max_loss']}",
-           f"Placement {o['placement']}; missed betting windows {o['miss_rate']:.0%}, late results {o['late_rate']:.0%}",
+           f"{money_settings(o['balance'], o['goal'], o['max_loss'])}",
+           f"Placement {o['placement']}; {host_timing(o['miss_rate'], o['late_rate'])}",
            f"Space: {len(r['space']['parameters'])} parameters from the form's fields and the base unit "
            f"({', '.join(map(str, r['space']['base_units']))})"
            + (f"; fixed: {', '.join(f'{k}={v}' for k, v in r['space']['fixed'].items())}" if r['space']['fixed'] else ""),

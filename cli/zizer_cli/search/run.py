@@ -3,9 +3,9 @@ the trials are played (Ctrl+C: after the running trials, or at once when pressed
 then the results measured on the holdout and reported."""
 
 import argparse
-import json
 import sys
 
+from zizer_cli.common import options
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.progress import wanted
 from zizer_cli.common.settings import SettingsError
@@ -23,7 +23,7 @@ def run_search(args: argparse.Namespace) -> int:
 
 def search_and_report(args: argparse.Namespace) -> int:
     from zizer_cli.search import plot, results, workers
-    from zizer_cli.search.storage import StorageError
+    from zizer_cli.search.storage import StorageError, finished
 
     try:
         search = Search(args)
@@ -41,21 +41,14 @@ def search_and_report(args: argparse.Namespace) -> int:
     finally:
         stop.restore()
         watch.close()
-    finished = len(workers.finished(study))
-    if stop.asked or finished < args.trials:
+    done = len(finished(study))
+    if stop.asked or done < args.trials:
         why = "stopped" if stop.asked else "ended"
-        print(f"zizer search: {why} with {finished:,} of {args.trials:,} trials finished, kept in "
+        print(f"zizer search: {why} with {done:,} of {args.trials:,} trials finished, kept in "
               f"{search.url}; the same command continues the search", file=sys.stderr)
-        if stop.asked or not finished:
+        if stop.asked or not done:
             return 130 if stop.asked else 1
     result = results.measure(search, study)
     if args.plot:
         plot.plot(search, study, result, args.plot)
-    if args.json:
-        print(json.dumps(result))
-        return 0
-    for line in report.lines(result, search.space.form):
-        print(line)
-    if args.plot:
-        print(f"Plot written to {args.plot}")
-    return 0
+    return options.print_report(args, result, report.lines(result, search.space.form))

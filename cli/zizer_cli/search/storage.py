@@ -31,7 +31,6 @@ from optuna.storages.journal import JournalFileBackend, JournalFileOpenLock, Jou
 from optuna.trial import TrialState
 
 STUDY = "zizer search"
-JOURNAL = "journal.log"  # the default journal's name in --out
 HEARTBEAT = 2  # seconds between two heartbeats of a running trial
 GRACE = 10  # seconds without one after which a running trial counts as its worker's death
 IDENTITY = "zizer_search"  # the study's user attribute that holds what it was made for
