@@ -58,16 +58,19 @@ def without(monkeypatch):
 
 
 NEEDS = 'needs {}: pip install "zizer-by-ovellio[cli]"'
+PLOT = "drawing the --plot file " + NEEDS.format("matplotlib")
+GRAPH = "drawing the balance graph " + NEEDS.format("matplotlib")
+SEARCHING = "searching " + NEEDS.format("optuna")
 # (command line, the modules missing, the line); {png}: a PNG file to draw.
 MISSING = [
-    (["backtest", "--plot", "{png}"], ["matplotlib"], "zizer backtest: drawing the --plot file " + NEEDS.format("matplotlib")),
-    (["estimate", "--plot", "{png}"], ["matplotlib"], "zizer estimate: drawing the --plot file " + NEEDS.format("matplotlib")),
-    (["ceiling", "--plot", "{png}"], ["matplotlib"], "zizer ceiling: drawing the --plot file " + NEEDS.format("matplotlib")),
-    (["search", "--plot", "{png}"], ["matplotlib"], "zizer search: drawing the --plot file " + NEEDS.format("matplotlib")),
-    (["search"], ["optuna"], "zizer search: searching " + NEEDS.format("optuna")),
-    (["search", "--plot", "{png}"], ["optuna", "matplotlib"], "zizer search: searching " + NEEDS.format("optuna")),
-    (["session", "--png", "{png}"], ["matplotlib"], "zizer session: drawing the balance graph " + NEEDS.format("matplotlib")),
-    (["demo", "--png", "{png}"], ["matplotlib"], "zizer demo: drawing the balance graph " + NEEDS.format("matplotlib")),
+    (["backtest", "--plot", "{png}"], ["matplotlib"], "zizer backtest: " + PLOT),
+    (["estimate", "--plot", "{png}"], ["matplotlib"], "zizer estimate: " + PLOT),
+    (["ceiling", "--plot", "{png}"], ["matplotlib"], "zizer ceiling: " + PLOT),
+    (["search", "--plot", "{png}"], ["matplotlib"], "zizer search: " + PLOT),
+    (["search"], ["optuna"], "zizer search: " + SEARCHING),
+    (["search", "--plot", "{png}"], ["optuna", "matplotlib"], "zizer search: " + SEARCHING),
+    (["session", "--png", "{png}"], ["matplotlib"], "zizer session: " + GRAPH),
+    (["demo", "--png", "{png}"], ["matplotlib"], "zizer demo: " + GRAPH),
 ]
 
 
@@ -80,7 +83,7 @@ def test_a_missing_extra_is_asked_for_where_the_options_are_checked(tmp_path, wi
     assert str(stopped.value) == line
 
 
-@pytest.mark.parametrize("argv, missing, line", MISSING[:1] + MISSING[-2:-1])
+@pytest.mark.parametrize("argv, missing, line", [case for case in MISSING if case[0][0] in ("backtest", "session")])
 def test_a_missing_extra_ends_the_command_before_any_work(tmp_path, capsys, monkeypatch, without, argv, missing, line):
     without(*missing)
     monkeypatch.setattr(native, "backtest", lambda *args, **kwargs: pytest.fail("played before the check"))

@@ -35,7 +35,6 @@ SAMPLERS = ("random", "tpe", "nsga2")
 DEFAULT_SAMPLER = "random"
 
 
-
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "search", "search the settings form for the settings that reach "
                                  "the goal most often", __doc__, run_search, needs=[("optuna", "searching")])
