@@ -13,6 +13,7 @@ import pytest
 
 import zizer_cli
 from import_graph import graph, loop, module_names
+from zizer_cli.__main__ import COMMAND_MODULES
 
 ROOT = pathlib.Path(zizer_cli.__file__).parent
 STANDIN = "standin"
@@ -47,6 +48,19 @@ def test_the_list_holds_every_kind_of_module():
 def test_no_import_loop_in_the_package():
     found = loop(graph(module_names(ROOT, "zizer_cli", skip=(STANDIN,))))
     assert found is None, "import loop: " + " -> ".join(found)
+
+
+def test_a_command_takes_nothing_of_another_commands_registration_and_common_no_command():
+    """Another command's figures and runs, yes; its package's __init__ (its registration), no;
+    and common/ imports no command's module at all."""
+    edges = graph(module_names(ROOT, "zizer_cli", skip=(STANDIN,)))
+    packages = [f"zizer_cli.{name}" for name in COMMAND_MODULES]
+    taken = {(name, package) for name, targets in edges.items() for package in packages
+             if package in targets and name != "zizer_cli.__main__"}
+    assert taken == set()
+    common = {(name, target) for name, targets in edges.items() if name.startswith("zizer_cli.common")
+              for target in targets if any(target == p or target.startswith(p + ".") for p in packages)}
+    assert common == set()
 
 
 def test_the_graph_sees_the_imports_of_a_command_package():

@@ -3,7 +3,8 @@
 report for the same settings.
 
 The session runs on the stand-in host's virtual clock (its pauses take no time), from
-the settings file (by default the form below) written to a temporary APPDATA. Every
+the settings file (by default the form of `common/settings.py`) written to a temporary
+APPDATA. Every
 spin prints one line: the step of the wager on the table (read from its spots: 1 the
 even-money grind, 2 the dozens, 3 the wheel sections, 4 the five-double-street
 recovery, 5 the nine-street recovery), the wager, the result and the casino's balance
