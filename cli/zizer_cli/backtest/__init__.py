@@ -20,8 +20,6 @@ from zizer_cli.common import options
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "backtest", "measure the strategy as played over many sessions "
                                  "at the simulated casino", __doc__, run_backtest)
-    options.add_table(parser)
-    options.add_money(parser, "one unit")
-    options.add_seed(parser, "the seed of the first session's table")
+    options.add_money_at_table(parser, "one unit", "the seed of the first session's table")
     options.add_play(parser)
     arguments.add_options(parser)

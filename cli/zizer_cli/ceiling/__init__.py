@@ -19,9 +19,7 @@ from zizer_cli.common import options, types
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "ceiling", "the best chance any play can reach for the money at "
                                  "the table", __doc__, run_ceiling)
-    options.add_table(parser)
-    options.add_money(parser, None)
-    options.add_seed(parser, "with --play: the seed of the first session's table")
+    options.add_money_at_table(parser, None, "with --play: the seed of the first session's table")
     group = parser.add_argument_group("ceiling")
     group.add_argument("--play", type=types.positive_int, default=0, metavar="SESSIONS",
                        help="also play the best play for SESSIONS sessions at the simulated casino, "

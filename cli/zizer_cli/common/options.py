@@ -84,6 +84,14 @@ def add_seed(parser: argparse.ArgumentParser, what: str) -> None:
     parser.add_argument("--seed", type=seed, default=DEFAULT_SEED, help=f"{what} (default {DEFAULT_SEED})")
 
 
+def add_money_at_table(parser: argparse.ArgumentParser, base_unit: str | None, seed: str) -> None:
+    """The table, the money (--base-unit with the help `base_unit`, unless it is None) and
+    the seed with the help `seed`, in the order of every command's help but the session's."""
+    add_table(parser)
+    add_money(parser, base_unit)
+    add_seed(parser, seed)
+
+
 def add_play(parser: argparse.ArgumentParser, settings: bool = True) -> None:
     """How the strategy is played: the settings (unless `settings` is false), the chip
     placement answer, the host's timing."""

@@ -16,7 +16,5 @@ from zizer_cli.estimate.run import run_estimate
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "estimate", "estimate the success percentage and the optimal base "
                                  "unit (also the end of demo)", __doc__, run_estimate)
-    options.add_table(parser)
-    options.add_money(parser, "base unit whose success percentage is estimated")
-    options.add_seed(parser, "seed of the simulated wheel")
+    options.add_money_at_table(parser, "base unit whose success percentage is estimated", "seed of the simulated wheel")
     arguments.add_options(parser)

@@ -38,9 +38,8 @@ DEFAULT_SAMPLER = "random"
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "search", "search the settings form for the settings that reach "
                                  "the goal most often", __doc__, run_search, needs=[("optuna", "searching")])
-    options.add_table(parser)
-    options.add_money(parser, "the base unit of the default settings and of the --from file's trial")
-    options.add_seed(parser, "the first search session's table seed, and the sampler's seed")
+    options.add_money_at_table(parser, "the base unit of the default settings and of the --from file's trial",
+                               "the first search session's table seed, and the sampler's seed")
     options.add_play(parser, settings=False)
     add_options(parser)
 
