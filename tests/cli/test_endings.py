@@ -10,7 +10,7 @@ import Zizer_By_Ovellio
 
 from zizer_cli import native
 from zizer_cli.__main__ import build_parser, main
-from zizer_cli.ceiling import report as ceiling_report
+from zizer_cli.ceiling import run as ceiling_run
 from zizer_cli.common import extras, options
 from zizer_cli.install import run as install_run
 from zizer_cli.search import results as search_results
@@ -29,7 +29,7 @@ INTERRUPTED = {
     "demo, in its backtest": (["demo", "--png", "{tmp}/s.png"], native, "backtest"),
     "estimate": (["estimate"], Zizer_By_Ovellio, "Zizer_By_Ovellio_Optimal_Base_Unit"),
     "backtest": (["backtest", "--sessions", "100"], native, "backtest"),
-    "ceiling": (["ceiling"], ceiling_report, "solve"),
+    "ceiling": (["ceiling"], ceiling_run, "solve"),
     "search, measuring the holdout": (["search", "--sessions", "100", "--holdout", "100", "--trials", "2",
                                        "--threads", "2", "--progress", "never", "--out", "{tmp}/search"],
                                       search_results, "measure"),

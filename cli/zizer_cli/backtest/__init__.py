@@ -13,7 +13,7 @@ strategy's books matched the casino's.
 import argparse
 
 from zizer_cli.backtest import arguments
-from zizer_cli.backtest.command import run_backtest
+from zizer_cli.backtest.run import run_backtest
 from zizer_cli.common import options
 
 

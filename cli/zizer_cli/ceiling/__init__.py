@@ -12,7 +12,7 @@ JSON object `ceiling` of `zizer backtest --json`), `line` the text.
 
 import argparse
 
-from zizer_cli.ceiling.report import run_ceiling
+from zizer_cli.ceiling.run import run_ceiling
 from zizer_cli.common import options, types
 
 

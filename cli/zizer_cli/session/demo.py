@@ -5,7 +5,7 @@ options at their defaults."""
 import argparse
 
 from zizer_cli.backtest import arguments as backtest_arguments
-from zizer_cli.backtest.command import run_backtest
+from zizer_cli.backtest.run import run_backtest
 from zizer_cli.common import options
 from zizer_cli.estimate import arguments as estimate_arguments
 from zizer_cli.estimate.run import run_estimate
