@@ -79,15 +79,23 @@ def build_site(rev, purpose, symbols=False):
 
 
 def load_pack(standin):
+    """The native module, the default settings form and the session of the pack on the
+    path: a commit from before the command line's packages has them in flat modules."""
     sys.path.insert(0, str(standin))
     import Rotavex  # noqa: F401  (the stand-in host, before the strategy module)
-    from zizer_cli import native, options, session
-    return native, options, session
+    from zizer_cli import native
+    try:
+        from zizer_cli.common.settings import FORM
+        from zizer_cli.session.play import play
+    except ImportError:
+        from zizer_cli.options import FORM
+        from zizer_cli.session import play
+    return native, FORM, play
 
 
 def backtest(case, sessions, threads, standin, **more):
-    native, options, _ = load_pack(standin)
-    return native.backtest(options.FORM, case.casino, case.table, "USD", case.unit, case.balance,
+    native, form, _ = load_pack(standin)
+    return native.backtest(form, case.casino, case.table, "USD", case.unit, case.balance,
                            case.goal, case.loss, sessions=sessions, seed=SEED, threads=threads,
                            miss_rate=case.miss, late_rate=case.late, **more)
 
@@ -111,10 +119,10 @@ def measure(kind, case, sessions, threads, standin):
         except KeyboardInterrupt:
             return 1000 * (time.perf_counter() - asked[0])
         raise RuntimeError("the backtest ended before it was stopped")
-    _, _, session = load_pack(standin)
+    _, _, play = load_pack(standin)
     spins, started = 0, time.perf_counter()
     for seed in range(SEED, SEED + MODULE_SESSIONS):
-        host = session.play(case.casino, case.table, "USD", seed, case.unit, case.balance,
+        host = play(case.casino, case.table, "USD", seed, case.unit, case.balance,
                             case.goal, case.loss, miss_rate=case.miss, late_rate=case.late,
                             live_stats=False)
         spins += host.round - 1

@@ -26,7 +26,7 @@ import subprocess
 import sys
 import time
 
-from zizer_cli.backtest import cores
+from zizer_cli.common.options import cores
 
 ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
 SETTINGS = {
@@ -58,7 +58,7 @@ def played(out: pathlib.Path) -> tuple[int, float]:
     import optuna
     from optuna.trial import TrialState
 
-    from zizer_cli.search_storage import STUDY, storage_of
+    from zizer_cli.search.storage import STUDY, storage_of
 
     optuna.logging.set_verbosity(optuna.logging.WARNING)
     study = optuna.load_study(study_name=STUDY, storage=storage_of(str(out / "journal.log")))

@@ -19,7 +19,7 @@ import pathlib
 import random
 import sys
 
-from zizer_cli import standin_path
+from zizer_cli.common import standin_path
 from zizer_cli.exact import exact_percentage
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "exact"))

@@ -19,7 +19,7 @@ import sys
 import time
 import timeit
 
-from zizer_cli import standin_path
+from zizer_cli.common import standin_path
 from zizer_cli.exact import exact_percentage
 
 TABLES = [

@@ -1,20 +1,24 @@
 """`zizer` command: the pack's demos on the simulated casino.
 
-Each module named in COMMAND_MODULES provides `register(subparsers)`, which adds
+Each package named in COMMAND_MODULES provides `register(subparsers)`, which adds
 its subcommands; every subcommand sets `run` (a function of the parsed
 arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND.
 Before a command runs, `options.check` refuses a table the stand-in casino does
 not know and a file named on the command line that cannot be written
-(`options.output_path` options). A refused option, and a command that needs a
-module of the "cli" extra (extras.MissingExtra), end the run with one line and
-status 1.
+(`types.output_path` options), and asks for the modules of the "cli" extra that
+the command needs. How every command ends is decided here: a refused option or
+a failure the command names (errors.CommandError) ends the run with
+"zizer COMMAND: " and its line on stderr and status 1, a missing module of the
+extra (extras.MissingExtra) with its line and status 1, and Ctrl+C with
+"zizer COMMAND: interrupted" and status 130.
 """
 
 import argparse
 import importlib
 import sys
 
-from zizer_cli import extras, options
+from zizer_cli.common import extras, options
+from zizer_cli.common.errors import CommandError
 
 COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "ceiling", "search"]
 DEFAULT_COMMAND = "demo"
@@ -39,14 +43,16 @@ def main(argv: list[str] | None = None) -> int:
         return 2
     try:
         options.check(args)
-    except options.OptionError as refused:
-        print(f"zizer {args.command}: {refused}", file=sys.stderr)
-        return 1
-    try:
         return args.run(args) or 0
+    except CommandError as error:
+        print(f"zizer {args.command}: {error}", file=sys.stderr)
+        return 1
     except extras.MissingExtra as missing:
         print(missing, file=sys.stderr)
         return 1
+    except KeyboardInterrupt:
+        print(f"zizer {args.command}: interrupted", file=sys.stderr)
+        return 130
 
 
 if __name__ == "__main__":

@@ -55,8 +55,9 @@ def main() -> int:
         print(f"{where(module)}{' (bound by Zizer_By_Ovellio)' if bound else ''}")
 
     from zizer_cli import session
+    from zizer_cli.session.run import play_session
 
-    session.play_session(session_arguments(session), png=None)
+    play_session(session_arguments(session), png=None)
     return 0
 
 

@@ -10,7 +10,9 @@ import pytest
 import Rotavex
 import Zizer_By_Ovellio
 
-from zizer_cli import estimate, session
+from zizer_cli.common.settings import FORM
+from zizer_cli.common.statistics import confidence_interval
+from zizer_cli.session.play import play
 from zizer_cli.__main__ import main
 from zizer_cli.exact import exact_percentage
 
@@ -28,7 +30,7 @@ def test_the_json_figures(capsys):
     r = backtest_json(capsys, "--base-unit", "0.5", "--goal", "50", "--max-loss", "200")
     assert r["sessions"] == 300 and r["won"] + r["lost"] + r["errors"] == 300
     assert r["success_percent"] == pytest.approx(100 * r["won"] / 300)
-    assert r["ci95"] == pytest.approx(list(estimate.confidence_interval(r["success_percent"], 300)))
+    assert r["ci95"] == pytest.approx(list(confidence_interval(r["success_percent"], 300)))
     assert r["ci95"][0] <= r["success_percent"] <= r["ci95"][1]
     spins = r["spins"]
     assert spins["median"] <= spins["p90"] <= spins["p99"] <= spins["max"] <= spins["total"]
@@ -67,7 +69,7 @@ def test_each_row_is_the_session_of_its_seed(tmp_path, capsys):
     assert sum(float(row[5]) for row in rows[1:]) == pytest.approx(r["wagered"]["total"])
     assert sum(float(row[7]) - 1000 for row in rows[1:]) / 300 == pytest.approx(r["net"]["mean"], abs=0.005)
     for index, seed, outcome, balance, spins, wagered, edge, casino in rows[1:40:7]:
-        host = session.play("Coral", "French Roulette Gold", "USD", int(seed), 0.2, 1000, 20, 100,
+        host = play("Coral", "French Roulette Gold", "USD", int(seed), 0.2, 1000, 20, 100,
                             placement="plan", miss_rate=0.1, late_rate=0.05, live_stats=False)
         (record,) = host.saved_data
         assert (record[7], record[6], host.round - 1) == (outcome, float(balance), int(spins))
@@ -156,12 +158,12 @@ def test_a_settings_file_the_strategy_cannot_start_from(tmp_path, capsys, conten
 
 def test_a_settings_file_whose_values_the_engines_refuse(tmp_path, capsys):
     path = tmp_path / "form.json"
-    path.write_text(json.dumps({**session.FORM, "5DS_prog_2_OV": "two"}))
+    path.write_text(json.dumps({**FORM, "5DS_prog_2_OV": "two"}))
     r = backtest_json(capsys, "--settings", str(path))
     assert r["errors"] == r["recoveries"]["DIZ_Five_Double_Streets"]["errors"] > 0
     assert list(r["error_messages"]) == ["ValueError: invalid literal for int() with base 10: 'two'"]
     with pytest.raises(ValueError, match="'two'"):
-        session.play("BCGame", "Immersive Roulette", "USD", 77, 1, 1000, 100, 500,
+        play("BCGame", "Immersive Roulette", "USD", 77, 1, 1000, 100, 500,
                      settings=path.read_text(), live_stats=False)
 
 

@@ -18,7 +18,8 @@ import random
 import pytest
 from draws import form, play
 
-from zizer_cli import native, options
+from zizer_cli import native
+from zizer_cli.common.settings import FORM
 
 SEED = 20261226
 LIMIT = 4  # standard errors
@@ -28,7 +29,7 @@ DRAWN, PER_BACKTEST = 40, 2_000
 def backtests():
     """The default money and settings at every casino, then drawn play: (name, arguments)."""
     for casino, table in sorted(native.CASINO_TABLES):
-        yield casino, dict(settings=options.FORM, casino=casino, table=table, base_unit=1,
+        yield casino, dict(settings=FORM, casino=casino, table=table, base_unit=1,
                            initial_balance=1000, goal=100, max_loss=500, sessions=10_000)
     rng = random.Random(SEED)
     for k in range(DRAWN):
@@ -60,7 +61,7 @@ def test_the_success_rate_never_beats_the_bound_of_its_own_won_and_lost_sizes(na
 def test_a_table_that_pays_a_double_street_six_to_one_lets_the_strategy_beat_it():
     # The check can fail: at such a table a double street returns more than its stake on
     # average, and the strategy's recoveries cover five of them.
-    r = native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+    r = native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
                         sessions=10_000, payouts={"six": 6})
     success, bound, margin, _, _ = law(r)
     assert success > bound + margin

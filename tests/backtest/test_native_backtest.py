@@ -9,7 +9,8 @@ import math
 import pytest
 import Rotavex  # noqa: F401  (the stand-in host, before the strategy module)
 
-from zizer_cli import native, options
+from zizer_cli import native
+from zizer_cli.common.settings import FORM
 
 
 @pytest.mark.parametrize("rates, message", [
@@ -19,7 +20,7 @@ from zizer_cli import native, options
 ])
 def test_a_rate_outside_0_to_1_is_refused(rates, message):
     with pytest.raises(ValueError, match=message):
-        native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+        native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
                         sessions=50, threads=2, **rates)
 
 
@@ -27,7 +28,7 @@ LAST_SEED = 2**64 - 1
 
 
 def backtest(seed, sessions):
-    return native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+    return native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
                            sessions=sessions, seed=seed, threads=1)
 
 
@@ -43,7 +44,7 @@ def test_the_sessions_seeds_end_at_2_64_minus_1(run):
 
 
 def payouts_backtest(payouts):
-    return native.backtest(options.FORM, "Coral", "French Roulette Gold", "USD", 1, 1000, 100, 500,
+    return native.backtest(FORM, "Coral", "French Roulette Gold", "USD", 1, 1000, 100, 500,
                            sessions=200, threads=1, payouts=payouts)
 
 
@@ -64,5 +65,5 @@ def test_a_payout_of_no_kind_is_refused(payouts, message):
 
 def test_an_initial_balance_beyond_whole_millionths_is_refused():
     with pytest.raises(ValueError, match="the initial balance must be a whole number of millionths"):
-        native.backtest(options.FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000.0000001, 100, 500,
+        native.backtest(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000.0000001, 100, 500,
                         sessions=1)

@@ -11,7 +11,8 @@ import pytest
 import Rotavex
 
 from draws import form, play
-from zizer_cli import native, session
+from zizer_cli import native
+from zizer_cli.session.play import play as play_session
 
 SEED = 4242
 BACKTESTS = int(os.environ.get("ZIZER_RUN_FOR_RUN_BACKTESTS", 24))
@@ -25,7 +26,7 @@ def module_session(settings, seed, money):
     casino, table = options.pop("casino"), options.pop("table")
     amounts = [options.pop(k) for k in ("base_unit", "initial_balance", "goal", "max_loss")]
     try:
-        host = session.play(casino, table, "USD", seed, *amounts, settings=json.dumps(settings),
+        host = play_session(casino, table, "USD", seed, *amounts, settings=json.dumps(settings),
                             live_stats=False, **options)
         (record,) = host.saved_data
         figures = (record[7], record[6], host.round - 1)

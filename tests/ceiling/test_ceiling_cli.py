@@ -1,12 +1,14 @@
 """`zizer ceiling`, and the ceiling in other reports: the figures and the line that a report
-takes from `zizer_cli.ceiling`, the command's report, JSON and plot, its refusals, and the
+takes from `zizer_cli.ceiling.figures`, the command's report, JSON and plot, its refusals, and the
 native solver's refusals of values a caller may pass."""
 
 import json
 
 import pytest
 
-from zizer_cli import ceiling, native
+from zizer_cli import native
+from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.ceiling import run as ceiling_run
 from zizer_cli.__main__ import main
 
 DEFAULT_PLAY = {"kind": "single number", "spot": "number 0", "stake": 0.1}
@@ -103,7 +105,7 @@ def test_the_plot(tmp_path, capsys):
 
 
 def test_an_unwritable_plot_is_refused_before_any_work(tmp_path, capsys, monkeypatch):
-    monkeypatch.setattr(ceiling, "solve", lambda *args: pytest.fail("solved before the refusal"))
+    monkeypatch.setattr(ceiling_run, "solve", lambda *args: pytest.fail("solved before the refusal"))
     assert main(["ceiling", "--plot", str(tmp_path / "missing" / "c.png")]) == 1
     captured = capsys.readouterr()
     assert captured.out == ""

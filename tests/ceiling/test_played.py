@@ -8,8 +8,9 @@ import os
 import pytest
 from casino import DEFAULT_SEED
 
-from zizer_cli import estimate, native
-from zizer_cli.backtest import cores
+from zizer_cli import native
+from zizer_cli.common.options import cores
+from zizer_cli.common.statistics import confidence_interval
 
 SESSIONS = int(os.environ.get("ZIZER_CEILING_SESSIONS", 1_000_000))
 
@@ -24,7 +25,7 @@ def test_the_played_success_rate_holds_the_solvers_value(table, balance, goal, m
     played = solved.play(SESSIONS, DEFAULT_SEED, threads=cores())
     assert played["sessions"] == SESSIONS and played["spins"] >= SESSIONS
     percent = 100 * played["won"] / SESSIONS
-    low, high = estimate.confidence_interval(percent, SESSIONS)
+    low, high = confidence_interval(percent, SESSIONS)
     print(f"\n{table}: solver {100 * solved.best:.4f}%, played {percent:.4f}% "
           f"({low:.4f}% to {high:.4f}%) over {SESSIONS:,} sessions, {played['spins']:,} spins")
     assert low <= 100 * solved.best <= high

@@ -12,6 +12,7 @@ import pytest
 
 from frozen_build import FROZEN_HOST, build, start
 from zizer_cli import session
+from zizer_cli.session.run import play_session
 from zizer_cli.install import HOSTPAGE_DIR
 
 pytestmark = pytest.mark.build
@@ -39,7 +40,7 @@ def cli_session():
     finally:
         sys.path.remove(str(FROZEN_HOST))
     out = io.StringIO()
-    session.play_session(zizer_host.session_arguments(session), None, out)
+    play_session(zizer_host.session_arguments(session), None, out)
     return without_date(out.getvalue().splitlines())
 
 

@@ -9,7 +9,7 @@ import sys
 
 from frozen_build import SPEC_FILE
 from zizer_cli.install import HOSTPAGE_DIR
-from zizer_cli.standin_path import STANDIN_DIR
+from zizer_cli.common.standin_path import STANDIN_DIR
 
 # Imports one module in a fresh interpreter, with the stand-in host modules
 # already loaded, and prints each name asked of `__import__` by native code:

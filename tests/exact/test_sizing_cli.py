@@ -6,7 +6,8 @@ import re
 import pytest
 
 from zizer_cli import __main__ as cli
-from zizer_cli import sizing
+from zizer_cli.common import progress
+from zizer_cli.estimate import plot, sizing
 from zizer_cli.exact import exact_percentage
 
 TABLE_ROW = re.compile(r"^\s*(\S+)\s+(\d+\.\d\d)%\s+(.+?)\s+(\S+%\*?|n/a)\s+(yes|no)(  <- picked)?$")
@@ -64,8 +65,8 @@ def test_a_candidate_the_simulator_refuses_is_not_eligible(capsys, host, monkeyp
 
 def test_the_plot_marks_the_picked_unit(tmp_path, capsys, host, monkeypatch):
     figures = []
-    plot = sizing.plot
-    monkeypatch.setattr(sizing, "plot", lambda *a, **k: figures.append(plot(*a, **k)) or figures[-1])
+    draw = plot.plot
+    monkeypatch.setattr(plot, "plot", lambda *a, **k: figures.append(draw(*a, **k)) or figures[-1])
     path = tmp_path / "sizing.png"
     assert cli.main(["estimate", "--plot", str(path)]) == 0
     out = capsys.readouterr().out
@@ -113,11 +114,11 @@ class FakeClock:
 
 def test_the_progress_bar_appears_only_for_long_work(monkeypatch):
     stream, clock = io.StringIO(), FakeClock()
-    monkeypatch.setattr(sizing, "clock", clock)
-    bar = sizing.Progress(stream, "base unit 1", 10_000)
+    monkeypatch.setattr(progress, "clock", clock)
+    bar = progress.Progress(stream, "base unit 1", 10_000)
     bar.update(100)
     assert stream.getvalue() == ""
-    clock.now = sizing.PROGRESS_DELAY
+    clock.now = progress.DELAY
     bar.update(5_000)
     assert stream.getvalue().endswith("base unit 1 [" + "#" * 15 + "." * 15 + "] 5000/10000")
     bar.close()
@@ -126,8 +127,8 @@ def test_the_progress_bar_appears_only_for_long_work(monkeypatch):
 
 def test_the_progress_bar_can_be_switched_off(monkeypatch):
     stream, clock = io.StringIO(), FakeClock()
-    monkeypatch.setattr(sizing, "clock", clock)
-    bar = sizing.Progress(stream, "x", 10, enabled=False)
+    monkeypatch.setattr(progress, "clock", clock)
+    bar = progress.Progress(stream, "x", 10, enabled=False)
     clock.now = 60
     bar.update(5)
     bar.close()
@@ -136,7 +137,7 @@ def test_the_progress_bar_can_be_switched_off(monkeypatch):
 
 def test_progress_always_draws_on_a_slow_estimate(capsys, host, monkeypatch):
     ticks = iter(range(0, 10**9))
-    monkeypatch.setattr(sizing, "clock", lambda: next(ticks))
+    monkeypatch.setattr(progress, "clock", lambda: next(ticks))
     assert cli.main(["estimate", "--sizing", "--progress", "always"]) == 0
     err = capsys.readouterr().err
     assert "replaying the first estimate [" in err and "base unit 0.1 [" + "#" * 30 + "] 10000/10000" in err

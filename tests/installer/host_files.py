@@ -6,7 +6,7 @@ import pathlib
 from installer_import import INSTALLER, import_installer  # noqa: F401  (used by the tests)
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-HOSTPAGE = REPO / "cli" / "zizer_cli" / "hostpage"
+HOSTPAGE = REPO / "cli" / "zizer_cli" / "install" / "hostpage"
 PAYLOAD = REPO / "installer" / "payload"
 PAYLOAD_FILES = {
     "code1": "menu_entry.html",

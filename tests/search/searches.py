@@ -9,7 +9,7 @@ import pathlib
 import subprocess
 import sys
 
-from zizer_cli import options
+from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
 
 ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
@@ -33,7 +33,7 @@ SEARCHES = {
 
 def arguments(out: pathlib.Path, name: str, *extra: str) -> list[str]:
     form = out.parent / f"{out.name}-form.json"
-    form.write_text(json.dumps(options.FORM))
+    form.write_text(json.dumps(FORM))
     return [a.replace("{form}", str(form)) for a in [*SEARCHES[name], "--out", str(out), *extra]]
 
 

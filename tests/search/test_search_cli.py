@@ -17,9 +17,10 @@ from optuna.storages.journal import JournalFileBackend
 from optuna.trial import TrialState
 
 from searches import search, searched, start
-from zizer_cli import ceiling, options
+from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
-from zizer_cli.search_storage import GRACE, STUDY
+from zizer_cli.search.storage import GRACE, STUDY
 
 FIGURES = {"sessions", "success_percent", "ci95", "net_mean", "net_ci95"}
 
@@ -81,7 +82,7 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
 
 def test_the_default_settings_are_those_of_a_session_measured_on_the_same_holdout(tmp_path):
     r = searched(tmp_path, "default")
-    assert r["default"]["settings"] == options.FORM and r["default"]["base_unit"] == 1
+    assert r["default"]["settings"] == FORM and r["default"]["base_unit"] == 1
     first, last = r["holdout_seeds"]
     played = backtest_json("--seed", str(first), "--sessions", str(last - first + 1))
     assert played["success_percent"] == r["default"]["holdout"]["success_percent"]
@@ -100,7 +101,7 @@ def test_the_default_settings_are_those_of_a_session_measured_on_the_same_holdou
     ([-3.0, -1.0], "The default settings beat the best found"),
 ])
 def test_the_verdict_says_plainly_when_nothing_beats_the_default_settings(points, says):
-    from zizer_cli.search_report import verdict
+    from zizer_cli.search.report import verdict
 
     assert verdict({"ci95": points}).startswith(says)
 
@@ -153,8 +154,8 @@ def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
     searched(out, "from")
     first, *rest = trials_of(out)
     hidden = {"option_menu_gp_french_setup_OV"}  # the regular setup hides the French half
-    assert {k: v for k, v in first.items() if k in options.FORM and v} == \
-        {k: v for k, v in options.FORM.items() if k not in hidden}
+    assert {k: v for k, v in first.items() if k in FORM and v} == \
+        {k: v for k, v in FORM.items() if k not in hidden}
     played = backtest_json("--sessions", "300")
     assert float(first["success_percent"]) == played["success_percent"]
     assert {(row["base_unit"], row["nb_hits_5DS_OV"]) for row in [first, *rest]} == {("1", "3")}

@@ -12,9 +12,9 @@ import pytest
 
 from installer_import import import_installer
 from searches import SEARCHES, search, settings_files
-from zizer_cli import form
+from zizer_cli.search import form
 
-HOSTPAGE = pathlib.Path(__file__).resolve().parents[2] / "cli" / "zizer_cli" / "hostpage"
+HOSTPAGE = pathlib.Path(__file__).resolve().parents[2] / "cli" / "zizer_cli" / "install" / "hostpage"
 
 pytestmark = pytest.mark.browser
 

@@ -7,8 +7,9 @@ import itertools
 import optuna
 import pytest
 
-from zizer_cli import form, options
-from zizer_cli.search_space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError, street_number
+from zizer_cli.common.settings import FORM
+from zizer_cli.search import form
+from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError, street_number
 
 UNITS = [0.5, 1, 5]
 FRENCH_STREETS = {"High": "gp_container_french_high_streets_OV", "Low": "gp_container_french_low_streets_OV"}
@@ -143,7 +144,7 @@ def test_a_settings_file_gives_back_the_parameters_that_draw_it(the_form):
     for settings, unit, params in draws(space, 50, seed=11):
         assert space.params_of(settings, unit) == params
     # The default settings lie in the space (their French half is hidden by the regular setup).
-    params = space.params_of(options.FORM, 1)
+    params = space.params_of(FORM, 1)
     assert "option_menu_gp_french_setup_OV" not in params and params[BASE_UNIT] == 1
 
 
@@ -155,4 +156,4 @@ def test_a_settings_file_gives_back_the_parameters_that_draw_it(the_form):
 ])
 def test_a_settings_file_outside_the_space_is_refused(the_form, change, says):
     with pytest.raises(SpaceError, match=says):
-        Space(the_form, UNITS).params_of({**options.FORM, **change}, 1)
+        Space(the_form, UNITS).params_of({**FORM, **change}, 1)

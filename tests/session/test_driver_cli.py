@@ -50,7 +50,7 @@ def test_the_default_run_plays_a_session_then_estimates_for_its_money(capsys, tm
     # The graph's default place, in the temporary folder, made this test's own.
     default_png = tmp_path / "temp" / "zizer-session.png"
     default_png.parent.mkdir()
-    monkeypatch.setattr("zizer_cli.session.DEFAULT_PNG", default_png)
+    monkeypatch.setattr("zizer_cli.session.run.DEFAULT_PNG", default_png)
     monkeypatch.chdir(tmp_path)
     assert main([]) == 0
     out = capsys.readouterr().out

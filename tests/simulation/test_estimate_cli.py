@@ -7,7 +7,8 @@ import pytest
 
 from casino import DEFAULT_SEED
 from zizer_cli import __main__ as cli
-from zizer_cli import estimate
+from zizer_cli.common.statistics import confidence_interval
+from zizer_cli.estimate.model import RUNS
 
 LINE = re.compile(r"(?P<what>Base unit|Optimal base unit) (?P<unit>\S+): (?P<pct>[\d.]+)% of 10,000 simulated runs "
                   r"reach the goal \(95% confidence interval (?P<low>[\d.]+)% to (?P<high>[\d.]+)%\)")
@@ -84,5 +85,5 @@ def test_options_that_are_not_numbers_are_refused(capsys, option):
     (100.0, (99.96, 100.0)),
 ])
 def test_the_confidence_interval_is_wilsons(percentage, interval):
-    low, high = estimate.confidence_interval(percentage)
+    low, high = confidence_interval(percentage, RUNS)
     assert (round(low, 2), round(high, 2)) == interval

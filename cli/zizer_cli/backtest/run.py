@@ -1,0 +1,58 @@
+"""`zizer backtest` at work: every figure of the report measured (the sessions written to
+--per-session as they come, the plot drawn), then the report or its JSON."""
+
+import argparse
+import contextlib
+import csv
+
+from zizer_cli.backtest import figures, plot, report
+from zizer_cli.backtest.runner import ROW_COLUMNS, Context
+from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common import options
+from zizer_cli.common.errors import CommandError
+from zizer_cli.common.settings import SettingsError
+
+
+def measure(args: argparse.Namespace) -> dict:
+    """Every figure the report shows, as one mapping (the JSON object of --json, before
+    its amounts are rounded to the cent)."""
+    context = Context(args)
+    with rows_file(args.per_session) as write_rows:
+        result = context.play(args.base_unit, rows=write_rows, histograms=bool(args.plot))
+    histograms = result.pop("histograms", None)
+    result.update(context.model(args.base_unit))
+    result["ceiling"] = ceiling.figures(args.casino, context.table, args.balance, args.goal, args.max_loss)
+    result["threads"] = context.threads
+    result["seconds_per_spin"] = args.seconds_per_spin
+    result["options"] = {
+        "casino": args.casino, "table": context.table, "currency": args.currency,
+        "base_unit": args.base_unit, "balance": args.balance, "goal": args.goal,
+        "max_loss": args.max_loss, "seed": args.seed, "sessions": args.sessions,
+        "placement": args.placement, "miss_rate": args.miss_rate, "late_rate": args.late_rate,
+        "settings": None if args.settings is None else str(args.settings)}
+    if args.sweep or args.plot:
+        result["sweep"] = context.sweep()
+    if args.plot:
+        plot.plot(result, histograms, args.plot)
+    return result
+
+
+@contextlib.contextmanager
+def rows_file(path):
+    """A function writing rows to the CSV file at `path` as they come (None without a
+    path), so that the rows of a long backtest are never all held at once."""
+    if path is None:
+        yield None
+        return
+    with open(path, "w", newline="") as file:
+        writer = csv.writer(file)
+        writer.writerow(ROW_COLUMNS)
+        yield lambda rows: writer.writerows(row[:len(ROW_COLUMNS)] for row in rows)
+
+
+def run_backtest(args: argparse.Namespace) -> int:
+    try:
+        result = measure(args)
+    except (SettingsError, ValueError, TypeError, OSError) as error:
+        raise CommandError(error) from None
+    return options.print_report(args, figures.rounded(result), report.lines(result))

@@ -1,0 +1,213 @@
+"""The options the commands share: the table, the money, the seed, how the strategy is
+played (its settings file, the chip placement answer, the host's timing), and the
+--threads, --progress, --plot and --json of the commands that take them; the checks of
+them all before a command's work.
+
+A session and a backtest that take the same options play the same sessions: session i
+of `zizer backtest --seed S` is `zizer session --seed S+i`.
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import tempfile
+
+from zizer_cli.common import extras, progress, standin_path
+from zizer_cli.common.errors import CommandError
+from zizer_cli.common.types import DrawnPath, OutputPath, amount, plot_path, positive_int, rate, seed
+
+DEFAULT_CASINO = "BCGame"
+DEFAULT_BALANCE = 1000
+DEFAULT_GOAL = 100
+DEFAULT_MAX_LOSS = 500
+DEFAULT_BASE_UNIT = 1
+PLACEMENTS = {"old-way": "Old way", "plan": "plan"}  # option: the stand-in's answer
+
+
+def cores() -> int:
+    """The cores this process may run on (what --threads means by every core)."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:  # not on every platform
+        return os.cpu_count() or 1
+
+
+def _table_data():
+    """The stand-in casino's tables (its module `table_data`)."""
+    standin_path.activate()
+    import table_data
+
+    return table_data
+
+
+def add_command(subparsers: argparse._SubParsersAction, name: str, help: str, doc: str, run,
+            **defaults) -> argparse.ArgumentParser:
+    """The subcommand `name`, which `run` runs: its description is the second paragraph
+    of `doc` (its module's text); `defaults` are further defaults of its namespace
+    (`needs`: see `check`)."""
+    parser = subparsers.add_parser(name, help=help, description=doc.split("\n\n")[1].replace("\n", " "))
+    parser.set_defaults(run=run, **defaults)
+    return parser
+
+
+def defaults(add_options) -> dict:
+    """The defaults of the options that `add_options(parser)` declares, for a caller
+    that has only the shared ones (the demo)."""
+    parser = argparse.ArgumentParser()
+    add_options(parser)
+    return vars(parser.parse_args([]))
+
+
+def add_table(parser: argparse.ArgumentParser) -> None:
+    tables = _table_data()
+    parser.add_argument("--casino", default=DEFAULT_CASINO,
+                        help=f"casino name (default {DEFAULT_CASINO}; known: {', '.join(tables.CASINO_TABLES)})")
+    parser.add_argument("--table", help="roulette table (default: the casino's table)")
+    parser.add_argument("--currency", default=tables.CURRENCY, help=f"currency (default {tables.CURRENCY})")
+
+
+def add_money(parser: argparse.ArgumentParser, base_unit_help: str | None) -> None:
+    """The money options; --base-unit too unless `base_unit_help` is None."""
+    for option, default, what in [
+            ("--balance", DEFAULT_BALANCE, "initial balance"),
+            ("--goal", DEFAULT_GOAL, "profit at which a session or run stops with success"),
+            ("--max-loss", DEFAULT_MAX_LOSS, "largest loss below the balance a stake may bring"),
+            ("--base-unit", DEFAULT_BASE_UNIT, base_unit_help)][:4 if base_unit_help else 3]:
+        parser.add_argument(option, type=amount, default=default, help=f"{what} (default {default})")
+
+
+def add_seed(parser: argparse.ArgumentParser, what: str) -> None:
+    standin_path.activate()
+    from casino import DEFAULT_SEED
+
+    parser.add_argument("--seed", type=seed, default=DEFAULT_SEED, help=f"{what} (default {DEFAULT_SEED})")
+
+
+def add_money_at_table(parser: argparse.ArgumentParser, base_unit: str | None, seed: str) -> None:
+    """The table, the money (--base-unit with the help `base_unit`, unless it is None) and
+    the seed with the help `seed`, in the order of every command's help but the session's."""
+    add_table(parser)
+    add_money(parser, base_unit)
+    add_seed(parser, seed)
+
+
+def add_play(parser: argparse.ArgumentParser, settings: bool = True) -> None:
+    """How the strategy is played: the settings (unless `settings` is false), the chip
+    placement answer, the host's timing."""
+    group = parser.add_argument_group("the strategy as played")
+    if settings:
+        group.add_argument("--settings", metavar="FILE", type=pathlib.Path,
+                           help="the strategy's settings file as the host saves it (the form's JSON; "
+                                "default: the settings of `zizer session`)")
+    group.add_argument("--placement", choices=tuple(PLACEMENTS), default="old-way",
+                       help="what the host's optimize_bet_placement answers: \"Old way\" (chip "
+                            "combinations) or a doubling plan (default old-way)")
+    group.add_argument("--miss-rate", type=rate, default=0.0, metavar="P",
+                       help="chance that a betting turn finds its window missed (default 0)")
+    group.add_argument("--late-rate", type=rate, default=0.0, metavar="P",
+                       help="chance that a result turn finds the result late (default 0)")
+
+
+def add_threads(group, what: str) -> None:
+    """--threads: `what` they are for; None (the default) is every core."""
+    group.add_argument("--threads", type=positive_int, default=None, help=f"{what} (default: every core)")
+
+
+def add_progress(group, what: str) -> None:
+    """--progress: `what` the command draws on stderr (`progress.wanted` reads the choice)."""
+    group.add_argument("--progress", choices=progress.CHOICES, default="auto",
+                       help=f"{what} (auto: when stderr is a terminal)")
+
+
+def add_plot(group, what: str) -> None:
+    """--plot FILE.png: `what` the PNG shows; `check` asks for the plotting extra."""
+    group.add_argument("--plot", metavar="FILE.png", type=plot_path, help=f"write a PNG: {what}")
+
+
+def add_json(group) -> None:
+    group.add_argument("--json", action="store_true", help="print one JSON object instead of the report")
+
+
+# The options of the files a report names at its end, with what each holds.
+WRITTEN = {"per_session": "Sessions", "plot": "Plot"}
+
+
+def print_report(args: argparse.Namespace, figures: dict | None, lines: list[str]) -> int:
+    """A command's report: with --json the one JSON object of `figures`, else its `lines`
+    and a line for each file it wrote; the command's status (0)."""
+    if getattr(args, "json", False):
+        print(json.dumps(figures))
+        return 0
+    for line in lines:
+        print(line)
+    for option, what in WRITTEN.items():
+        if getattr(args, option, None):
+            print(f"{what} written to {getattr(args, option)}")
+    return 0
+
+
+def eligible(base_unit, balance, goal, max_loss) -> bool:
+    """Whether the optimal-base-unit operation considers a candidate unit: not above the
+    goal, the balance and the loss limit (tested in that order)."""
+    return base_unit <= goal and base_unit <= balance and base_unit <= max_loss
+
+
+def table_of(args: argparse.Namespace) -> str:
+    """The table the options name: `--table`, else the casino's."""
+    return args.table or _table_data().CASINO_TABLES[args.casino]
+
+
+class OptionError(CommandError):
+    """Options a command refuses before any work; the text is its one line."""
+
+
+def check_table(args: argparse.Namespace) -> None:
+    """Refuses a casino or table the stand-in casino does not know: its figures would be
+    some other table's."""
+    tables = _table_data()
+    known = ", ".join(f"{casino} ({table})" for casino, table in tables.CASINO_TABLES.items())
+    if args.casino not in tables.CASINO_TABLES:
+        raise OptionError(f"the stand-in casino does not know the casino '{args.casino}'; "
+                          f"it knows {known}")
+    if args.table is not None and args.table not in tables.TABLES:
+        raise OptionError(f"the stand-in casino does not know the table '{args.table}'; "
+                          f"it knows {', '.join(tables.TABLES)}")
+
+
+def check_output(option: str, path: pathlib.Path) -> None:
+    """Refuses a file that cannot be written: a folder that does not exist or cannot be
+    written (a trial file cannot be made there), or a name that is a folder or a file
+    that cannot be written."""
+    folder = path.parent
+    refused = f"cannot write the {option} file '{path}'"
+    if not folder.is_dir():
+        raise OptionError(f"{refused}: there is no folder '{folder}'")
+    if path.is_dir():
+        raise OptionError(f"{refused}: it is a folder")
+    if path.exists():
+        if not os.access(path, os.W_OK):
+            raise OptionError(f"{refused}: the file is not writable")
+        return
+    try:
+        tempfile.TemporaryFile(dir=folder).close()
+    except OSError as error:
+        raise OptionError(f"{refused}: the folder '{folder}' is not writable ({error.strerror})") from None
+
+
+def check(args: argparse.Namespace) -> None:
+    """What every command checks before its work, in this order: the table, every file to
+    write, the modules of the extra that the command `needs` (its (module, purpose)
+    pairs), and the plotting extra for every PNG file to draw. Raises OptionError and
+    extras.MissingExtra."""
+    if hasattr(args, "casino"):
+        check_table(args)
+    for name, value in vars(args).items():
+        if isinstance(value, OutputPath):
+            check_output("--" + name.replace("_", "-"), value)
+    command = f"zizer {args.command}"
+    for module, purpose in getattr(args, "needs", ()):
+        extras.require(command, purpose, module)
+    for value in vars(args).values():
+        if isinstance(value, DrawnPath):
+            extras.require(command, value.purpose)

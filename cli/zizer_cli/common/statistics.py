@@ -1,0 +1,32 @@
+"""The 95% intervals of the reports: the Wilson score interval of a success rate, the
+normal interval of a mean, and the paired difference of two candidates played on the
+same sessions."""
+
+import math
+
+Z_95 = 1.959963984540054  # the standard normal quantile of 0.975
+
+
+def confidence_interval(percentage: float, runs: int) -> tuple[float, float]:
+    """The 95% Wilson score interval, in percent, of a success percentage
+    measured over `runs` runs (exact at 0% and 100%, where the normal
+    approximation collapses to a point)."""
+    p = percentage / 100
+    centre = p + Z_95**2 / (2 * runs)
+    spread = Z_95 * math.sqrt(p * (1 - p) / runs + Z_95**2 / (4 * runs**2))
+    denominator = 1 + Z_95**2 / runs
+    return (max(0.0, 100 * (centre - spread) / denominator),
+            min(100.0, 100 * (centre + spread) / denominator))
+
+
+def mean_interval(mean: float, standard_error: float) -> list[float]:
+    """The 95% normal interval of a mean with its standard error."""
+    half = Z_95 * standard_error
+    return [mean - half, mean + half]
+
+
+def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
+    """The mean of a - b over paired sessions, with its 95% interval."""
+    d = [x - y for x, y in zip(a, b)]
+    mean = sum(d) / len(d)
+    return mean, mean_interval(mean, math.sqrt(sum((x - mean) ** 2 for x in d) / max(1, len(d) - 1) / len(d)))

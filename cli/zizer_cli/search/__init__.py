@@ -1,0 +1,99 @@
+"""`search`: which settings to enter in the form, for this money at this table.
+
+Searches the settings form's every choice and the base unit with Optuna: each trial
+plays its settings natively over the same search sessions (table seeds SEED to SEED + N
+- 1). The study lives in a storage, so that a search stopped by Ctrl+C or killed
+continues where it was when the same command runs again, and any number of worker
+processes, here or on other machines, share it. Then the best (or the front of success
+rate and mean result) and the settings of `zizer session` are played again on fresh
+holdout sessions that no trial played, and ranked by those figures, with the search
+figure beside each: the best of many noisy trials looks better on the sessions it was
+picked on than it is.
+
+The space is `zizer_cli.search.space`'s, the storage `zizer_cli.search.storage`'s, the
+workers `zizer_cli.search.workers`', the holdout and the files `zizer_cli.search.results`',
+the report `zizer_cli.search.report`'s.
+"""
+
+import argparse
+import pathlib
+
+from zizer_cli.common import options, types
+from zizer_cli.search.invocation import JOURNAL, OBJECTIVES
+from zizer_cli.search.run import run_search
+from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH
+
+DEFAULT_TRIALS = 1500
+DEFAULT_SESSIONS = 30_000
+DEFAULT_HOLDOUT = 100_000
+DEFAULT_OUT = "zizer-search"
+DEFAULT_TOP = 5
+SAMPLERS = ("random", "tpe", "nsga2")
+# Random search: on this space (some thirty mostly categorical parameters whose effects
+# come in steps, measured with noise) it found better settings than TPE and NSGA-II at
+# the default budget, at less cost a trial (bench/bench_search.py, README).
+DEFAULT_SAMPLER = "random"
+
+
+def register(subparsers: argparse._SubParsersAction) -> None:
+    parser = options.add_command(subparsers, "search", "search the settings form for the settings that reach "
+                                 "the goal most often", __doc__, run_search, needs=[("optuna", "searching")])
+    options.add_money_at_table(parser, "the base unit of the default settings and of the --from file's trial",
+                               "the first search session's table seed, and the sampler's seed")
+    options.add_play(parser, settings=False)
+    add_options(parser)
+
+
+def key_value(text: str) -> tuple[str, str]:
+    name, equals, value = text.partition("=")
+    if not equals or not name:
+        raise argparse.ArgumentTypeError(f"not KEY=VALUE: {text!r}")
+    return name, value
+
+
+def key_range(text: str) -> tuple[str, tuple]:
+    name, value = key_value(text)
+    low, colon, high = value.partition(":")
+    if not colon:
+        raise argparse.ArgumentTypeError(f"not KEY=LOW:HIGH: {text!r}")
+    return name, (types.amount(low), types.amount(high))
+
+
+def add_options(parser: argparse.ArgumentParser) -> None:
+    group = parser.add_argument_group("search")
+    group.add_argument("--trials", type=types.positive_int, default=DEFAULT_TRIALS,
+                       help=f"trials in all, those of earlier runs of the study included (default {DEFAULT_TRIALS:,})")
+    group.add_argument("--sessions", type=types.positive_int, default=DEFAULT_SESSIONS,
+                       help=f"sessions per trial, at table seeds SEED to SEED + N - 1 for every trial "
+                            f"(default {DEFAULT_SESSIONS:,})")
+    group.add_argument("--holdout", type=types.positive_int, default=DEFAULT_HOLDOUT,
+                       help=f"fresh sessions that measure the best and the default settings again, at seeds "
+                            f"no trial played (default {DEFAULT_HOLDOUT:,})")
+    group.add_argument("--objective", choices=tuple(OBJECTIVES), default="success",
+                       help="what a trial maximises: the success rate, the mean result per session, or both "
+                            "(the front of the two) (default success)")
+    group.add_argument("--sampler", choices=SAMPLERS, default=DEFAULT_SAMPLER,
+                       help=f"Optuna's sampler (default {DEFAULT_SAMPLER})")
+    group.add_argument("--top", type=types.positive_int, default=DEFAULT_TOP, metavar="K",
+                       help=f"with --objective both, the points of the front measured again (default {DEFAULT_TOP})")
+    group.add_argument("--fix", type=key_value, action="append", default=[], metavar="KEY=VALUE",
+                       help=f"hold a form field (its name in the settings file; a menu's value or label) "
+                            f"or {BASE_UNIT} at one value; repeatable")
+    group.add_argument("--range", type=key_range, action="append", default=[], metavar="KEY=LOW:HIGH",
+                       help=f"the values a number field (or {BASE_UNIT}) ranges over, within the form's bounds "
+                            f"(default: the form's, up to {UNBOUNDED_HIGH} where it sets no maximum); repeatable")
+    group.add_argument("--from", dest="start", type=pathlib.Path, metavar="FILE",
+                       help="a settings file to try first (at --base-unit)")
+    group.add_argument("--out", type=pathlib.Path, default=pathlib.Path(DEFAULT_OUT), metavar="DIR",
+                       help=f"where best.json, front/K.json, trials.csv and the default journal go "
+                            f"(default ./{DEFAULT_OUT})")
+    group.add_argument("--storage", metavar="URL",
+                       help="the study's storage: an Optuna database URL (sqlite:///..., postgresql://...), "
+                            f"redis://..., or a journal file's path (default: DIR/{JOURNAL})")
+    group.add_argument("--workers", type=types.positive_int, default=1,
+                       help="worker processes on this machine, sharing the threads (default 1)")
+    options.add_threads(group, "threads in all")
+    options.add_progress(group, "progress on stderr")
+    options.add_plot(group, "every trial's search figure in order with the running best (and the front "
+                            "against all trials)")
+    options.add_json(group)

@@ -1,0 +1,54 @@
+"""`zizer search` at work: the study opened and its trials queued, the workers run until
+the trials are played (Ctrl+C: after the running trials, or at once when pressed again),
+then the results measured on the holdout and reported."""
+
+import argparse
+import sys
+
+from zizer_cli.common import options
+from zizer_cli.common.errors import CommandError
+from zizer_cli.common.progress import wanted
+from zizer_cli.common.settings import SettingsError
+from zizer_cli.search import report
+from zizer_cli.search.invocation import Search
+from zizer_cli.search.space import SpaceError
+
+
+def run_search(args: argparse.Namespace) -> int:
+    from zizer_cli.search import workers  # optuna: the command's `needs`, checked with its options
+
+    with workers.quiet_optuna():
+        return search_and_report(args)
+
+
+def search_and_report(args: argparse.Namespace) -> int:
+    from zizer_cli.search import plot, results, workers
+    from zizer_cli.search.storage import StorageError, finished
+
+    try:
+        search = Search(args)
+        study = search.open()
+        workers.queue_trials(search, study)
+    except (SpaceError, StorageError, SettingsError, ValueError) as error:
+        raise CommandError(error) from None
+    args = search.args
+    watch = workers.Watch(search, study, wanted(args.progress))
+    stop = workers.Stop()
+    try:
+        workers.run_workers(search, study, stop, watch)
+    except KeyboardInterrupt:
+        stop.asked = True
+    finally:
+        stop.restore()
+        watch.close()
+    done = len(finished(study))
+    if stop.asked or done < args.trials:
+        why = "stopped" if stop.asked else "ended"
+        print(f"zizer search: {why} with {done:,} of {args.trials:,} trials finished, kept in "
+              f"{search.url}; the same command continues the search", file=sys.stderr)
+        if stop.asked or not done:
+            return 130 if stop.asked else 1
+    result = results.measure(search, study)
+    if args.plot:
+        plot.plot(search, study, result, args.plot)
+    return options.print_report(args, result, report.lines(result, search.space.form))

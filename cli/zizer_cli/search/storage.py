@@ -1,0 +1,158 @@
+"""Where a search's study lives: Optuna's file journal in the --out folder by default, or
+any storage that --storage names, as Optuna's own command line reads it: a URL of
+"redis://" for a journal in Redis, another URL (such as "sqlite:///study.db" or
+"postgresql://...") for a database, anything else the path of a journal file (on a shared
+folder for several machines).
+
+The file journal is locked for each write with a lock of the operating system
+(ProcessLock), which a killed process lets go of at once; Optuna's own file locks stay
+behind a killed process until their grace period has passed (on Windows the journal keeps
+Optuna's lock).
+
+Every storage keeps a running trial's heartbeat: a worker records one every HEARTBEAT
+seconds while it plays a trial, and a trial not heard from for GRACE seconds (its worker
+was killed) is failed and queued again with the same parameters
+(RetryHeartbeatStaleTrialCallback), so that the study still reaches its total. Databases
+keep the heartbeat themselves; the file journal keeps it in the trial's system
+attributes (HeartbeatJournal).
+
+A study remembers what it was made for (`identity`: the table, the money, the seeds,
+the objective and the space): a search that asks for another is refused before any work.
+"""
+
+import os
+import time
+import warnings
+
+import optuna
+from optuna.storages import JournalStorage, RDBStorage, RetryHeartbeatStaleTrialCallback
+from optuna.storages._heartbeat import BaseHeartbeat
+from optuna.storages.journal import JournalFileBackend, JournalFileOpenLock, JournalRedisBackend
+from optuna.trial import TrialState
+
+STUDY = "zizer search"
+HEARTBEAT = 2  # seconds between two heartbeats of a running trial
+GRACE = 10  # seconds without one after which a running trial counts as its worker's death
+IDENTITY = "zizer_search"  # the study's user attribute that holds what it was made for
+LAST_HEARD = "heartbeat"  # the trial's system attribute with its latest heartbeat (journal)
+
+
+class StorageError(Exception):
+    """A storage that cannot be opened, or a study made for another search; one line."""
+
+
+def retry_callback() -> RetryHeartbeatStaleTrialCallback:
+    """Optuna's callback that queues a stale trial again (marked experimental there)."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", optuna.exceptions.ExperimentalWarning)
+        return RetryHeartbeatStaleTrialCallback()
+
+
+class ProcessLock(JournalFileOpenLock):
+    """The journal's write lock: an exclusive `flock` on a file beside the journal."""
+
+    def __init__(self, journal: str):
+        super().__init__(journal)
+        self.path = journal + ".flock"
+        self.file = None
+
+    def acquire(self) -> bool:
+        import fcntl
+
+        self.file = open(self.path, "ab")
+        fcntl.flock(self.file.fileno(), fcntl.LOCK_EX)
+        return True
+
+    def release(self) -> None:
+        import fcntl
+
+        fcntl.flock(self.file.fileno(), fcntl.LOCK_UN)
+        self.file.close()
+        self.file = None
+
+
+class HeartbeatJournal(JournalStorage, BaseHeartbeat):
+    """Optuna's journal storage with the heartbeat that its database storage keeps."""
+
+    def __init__(self, backend):
+        super().__init__(backend)
+        self.retry = retry_callback()
+
+    def record_heartbeat(self, trial_id: int) -> None:
+        self.set_trial_system_attr(trial_id, LAST_HEARD, time.time())
+
+    def _get_stale_trial_ids(self, study_id: int) -> list[int]:
+        now = time.time()
+        return [t._trial_id for t in self.get_all_trials(study_id, deepcopy=False, states=(TrialState.RUNNING,))
+                if now - max(t.system_attrs.get(LAST_HEARD, 0), t.datetime_start.timestamp()) > GRACE]
+
+    def get_heartbeat_interval(self) -> int:
+        return HEARTBEAT
+
+    def get_heartbeat_stale_trial_callback(self):
+        return self.retry
+
+
+def finished(study) -> list:
+    """The study's finished trials, in the order they were numbered."""
+    return study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
+
+
+def storage_of(url: str):
+    """The storage that `url` names (see the module's text). Raises StorageError."""
+    try:
+        if url.startswith("redis://"):
+            storage = HeartbeatJournal(JournalRedisBackend(url))
+        elif "://" in url:
+            storage = RDBStorage(url, heartbeat_interval=HEARTBEAT, grace_period=GRACE,
+                                 heartbeat_stale_trial_callback=retry_callback())
+        else:
+            lock = JournalFileOpenLock(url) if os.name == "nt" else ProcessLock(url)
+            storage = HeartbeatJournal(JournalFileBackend(url, lock_obj=lock))
+        storage.get_all_studies()
+    except Exception as error:  # every storage and driver has its own errors
+        raise StorageError(f"cannot open the storage '{url}': {reason(error)}") from None
+    return storage
+
+
+def open_study(url: str, identity: dict, directions: list[str], sampler) -> optuna.Study:
+    """The study of `url`, made for `identity` when it is new. Raises StorageError when it
+    was made for another search."""
+    storage = storage_of(url)
+    try:
+        if any(s.study_name == STUDY for s in storage.get_all_studies()):  # loading writes nothing
+            study = optuna.load_study(study_name=STUDY, storage=storage, sampler=sampler)
+        else:
+            study = optuna.create_study(storage=storage, study_name=STUDY, directions=directions,
+                                        sampler=sampler, load_if_exists=True)
+        made_for = study.user_attrs.get(IDENTITY)
+        if made_for is None:
+            study.set_user_attr(IDENTITY, identity)
+            made_for = identity
+    except Exception as error:
+        raise StorageError(f"cannot open the study in '{url}': {reason(error)}") from None
+    differs = [name for name in identity if made_for.get(name) != identity[name]]
+    if differs:
+        raise StorageError(f"the study in '{url}' was made for another search: "
+                           + "; ".join(difference(name, made_for.get(name), identity[name]) for name in differs)
+                           + "; use another --out or --storage")
+    return study
+
+
+def reason(error: Exception) -> str:
+    """An error in one line (a database's errors add lines of their own)."""
+    lines = str(error).splitlines()
+    return f"{type(error).__name__}: {lines[0]}" if lines else type(error).__name__
+
+
+def difference(name: str, made: object, asked: object) -> str:
+    what = name.replace("_", " ")
+    if name == "space":  # a fingerprint
+        return "another space (the form's fields, --fix, --range or the table's base units)"
+    return f"{what} {describe(made)}, not {describe(asked)}"
+
+
+def describe(value) -> str:
+    if isinstance(value, dict):
+        return ", ".join(f"{k.replace('_', ' ')} {v}" for k, v in value.items())
+    return str(value)
