@@ -2,7 +2,7 @@
 `Rotavex`, `Trend_View`, `Lotmark` and `pyautogui` are the repository's stand-ins.
 
 The test command runs the tests in parallel, one pytest-xdist worker process per
-core, in whatever order the workers take them; README.md ("Tests in parallel")
+core, in whatever order the workers take them; docs/tests.md ("In parallel")
 says how a test stays safe there. What every test may rely on lives here:
 
 - `host`: the stand-in casino, reset before every test (whether it asks for it
