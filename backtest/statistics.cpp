@@ -55,6 +55,8 @@ ExactSum& ExactSum::operator+=(const ExactSum& other) {
 }
 
 double ExactSum::to_double() const {
+  // A negative sum from its magnitude: -2**64 + low would lose a small sum's digits.
+  if (high_ < 0) return -(std::ldexp(double(-high_ - (low_ != 0 ? 1 : 0)), 64) + double(0 - low_));
   return std::ldexp(double(high_), 64) + double(low_);
 }
 

@@ -74,6 +74,18 @@ TEST(ExactSum, CarriesBeyondSixtyFourBitsEitherWay) {
   EXPECT_EQ(sum.to_double(), 0.0);
 }
 
+TEST(ExactSum, ASmallNegativeSumKeepsItsDigits) {
+  for (std::int64_t value : {std::int64_t(-1), std::int64_t(-2'180'000'001), -(std::int64_t(1) << 62) - 7}) {
+    ExactSum sum;
+    sum.add(value);
+    EXPECT_EQ(sum.to_double(), double(value));
+  }
+  ExactSum deep;  // -(2**64 + 2**63) - 3: two words, the low one not 0
+  for (int i = 0; i < 3; ++i) deep.add(-(std::int64_t(1) << 62) * 2);
+  deep.add(-3);
+  EXPECT_EQ(deep.to_double(), -(std::ldexp(1.0, 64) + std::ldexp(1.0, 63)) - 3);
+}
+
 TEST(ExactSquares, SumsSquaresBeyondOneHundredAndTwentyEightBits) {
   ExactSquares squares;
   squares.add_square_of(std::numeric_limits<std::int64_t>::min());  // 2**126

@@ -1,0 +1,87 @@
+#include "campaign/run.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#include "casino/table.hpp"
+
+namespace zizer::campaign {
+
+namespace {
+
+constexpr std::int64_t kCent = Amount::kTicksPerUnit / 100;
+constexpr std::int64_t kBandsPerBankroll = 1000;
+
+// The tables a run plays: campaigns x K, refused when they pass 2**64 - 1
+// seeds after the first (casino::check_seeds).
+std::size_t tables_of(std::uint64_t first_seed, std::size_t campaigns, std::size_t sessions) {
+  if (sessions > 0 && campaigns > std::numeric_limits<std::size_t>::max() / sessions)
+    throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
+  casino::check_seeds(first_seed, campaigns * sessions);
+  return campaigns * sessions;
+}
+
+}  // namespace
+
+Amount band_of(Amount bankroll) {
+  const std::int64_t cents = std::max<std::int64_t>(1, (bankroll.ticks() / kBandsPerBankroll + kCent - 1) / kCent);
+  return Amount::of_ticks(cents * kCent);
+}
+
+CampaignRun::CampaignRun(backtest::SessionPlan plan, Rules rules, std::uint64_t first_seed,
+                         std::size_t campaigns, bool rows, std::size_t paths)
+    : plan_(std::move(plan)), rules_(rules), first_seed_(first_seed),
+      tally_(plan_.casino_balance, rules.sessions, band_of(plan_.casino_balance)),
+      paths_(std::min(paths, campaigns)),
+      rows_(campaigns, rows ? workers::RowWindow<CampaignRow>::kDefaultWindow : 0),
+      workers_(campaigns) {
+  check_rules(rules_);
+  tables_of(first_seed, campaigns, rules_.sessions);
+  casino::check_timing(plan_.table.timing);
+}
+
+void CampaignRun::work() {
+  constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
+  const std::size_t sessions = rules_.sessions;
+  Tally tally(plan_.casino_balance, sessions, band_of(plan_.casino_balance));
+  backtest::SessionPlan plan = plan_;  // its balance is each session's own
+  backtest::Seat seat(plan);
+  const std::atomic<bool>& stop = workers_.stopping();
+  std::array<casino::TableDraws, kBlock> draws;
+  std::vector<Amount> balances;
+  for (workers::Workers::Jobs job = workers_.next(); job.count > 0; job = workers_.next()) {
+    const std::size_t c = job.first;
+    if (rows_.keeps_rows() && !rows_.wait_for_room(c, workers_)) return;
+    const std::uint64_t first_seed = first_seed_ + std::uint64_t(c) * sessions;
+    std::size_t seeded = 0;  // sessions k < seeded have their tables in draws[k % kBlock]
+    auto play = [&](std::size_t k, Amount balance) {
+      if (k == seeded) {
+        // The next block of the campaign's tables, seeded side by side as it is reached.
+        const std::size_t count = std::min(kBlock, sessions - k);
+        casino::seed_tables(first_seed + k, plan.table.timing, {draws.data(), count});
+        seeded += count;
+      }
+      plan.casino_balance = balance;
+      plan.money.initial_balance = k == 0 ? plan_.money.initial_balance : money_of(balance);
+      backtest::SessionResult result = backtest::play_session(plan, draws[k % kBlock], seat, &stop);
+      if (result.outcome == backtest::Outcome::error) tally.add_error(result.error);
+      return result;
+    };
+    const Campaign campaign = play_campaign(rules_, plan_.casino_balance, play, balances);
+    tally.add(campaign, balances);
+    if (c < paths_.size()) paths_[c] = balances;
+    if (rows_.keeps_rows()) rows_.keep(c, {c, campaign});
+    workers_.done();
+  }
+  std::lock_guard lock(workers_.totals_mutex());
+  tally_ += tally;
+}
+
+const Tally& CampaignRun::tally() const {
+  workers_.rethrow();
+  return tally_;
+}
+
+}  // namespace zizer::campaign
