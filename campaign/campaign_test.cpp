@@ -130,10 +130,23 @@ TEST(Campaign, ASessionIsToldAWholeBalanceAsAnInteger) {
   EXPECT_EQ(money_of(cents(110'940)).value(), 1109.4);
 }
 
-TEST(Campaign, TheBandsBinsAreAThousandthOfTheBankrollUpToACent) {
-  EXPECT_EQ(band_of(units(1000)), units(1));
-  EXPECT_EQ(band_of(cents(123'456)), cents(124));
-  EXPECT_EQ(band_of(cents(50)), cents(1));
+TEST(Tally, TheBandsBinsAreA2000thOfTheBankrollAndKGoalsUpToACent) {
+  EXPECT_EQ(band_of(units(1000), 100, 30), units(2));
+  EXPECT_EQ(band_of(units(1000), 100, 10), units(1));
+  EXPECT_EQ(band_of(cents(123'456), 100, 1), cents(67));  // 1334.56 / 2000 = 0.667...
+  EXPECT_EQ(band_of(cents(50), 0.1, 1), cents(1));
+}
+
+TEST(Tally, TheBandsAreKeptAtEverySessionOrAHundredSpreadEvenly) {
+  EXPECT_EQ(band_sessions(3), (std::vector<std::size_t>{0, 1, 2, 3}));
+  for (std::size_t sessions : {std::size_t(100), std::size_t(150), std::size_t(1000), std::size_t(12345)}) {
+    const std::vector<std::size_t> at = band_sessions(sessions);
+    EXPECT_EQ(at.size(), std::min(sessions, kBandPoints) + 1);
+    EXPECT_EQ(at.front(), 0U);
+    EXPECT_EQ(at.back(), sessions);
+    for (std::size_t j = 1; j < at.size(); ++j) EXPECT_LT(at[j - 1], at[j]) << sessions;
+  }
+  EXPECT_EQ(band_sessions(1000)[37], 370U);
 }
 
 // Campaigns of three sessions from 1000 with their balances after each session.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -11,8 +12,7 @@ namespace zizer::campaign {
 
 namespace {
 
-constexpr std::int64_t kCent = Amount::kTicksPerUnit / 100;
-constexpr std::int64_t kBandsPerBankroll = 1000;
+constexpr double kBins = 2000;  // bins in the bands' reach
 
 // The tables a run plays: campaigns x K, refused when they pass 2**64 - 1
 // seeds after the first (casino::check_seeds).
@@ -25,15 +25,16 @@ std::size_t tables_of(std::uint64_t first_seed, std::size_t campaigns, std::size
 
 }  // namespace
 
-Amount band_of(Amount bankroll) {
-  const std::int64_t cents = std::max<std::int64_t>(1, (bankroll.ticks() / kBandsPerBankroll + kCent - 1) / kCent);
-  return Amount::of_ticks(cents * kCent);
+Amount band_of(Amount bankroll, double goal, std::size_t sessions) {
+  const double reach = bankroll.to_double() + double(sessions) * goal;
+  const double cents = std::ceil(reach / kBins * 100);
+  return Amount::cents(cents >= 1 && cents < 1e15 ? std::int64_t(cents) : 1);
 }
 
 CampaignRun::CampaignRun(backtest::SessionPlan plan, Rules rules, std::uint64_t first_seed,
                          std::size_t campaigns, bool rows, std::size_t paths)
     : plan_(std::move(plan)), rules_(rules), first_seed_(first_seed),
-      tally_(plan_.casino_balance, rules.sessions, band_of(plan_.casino_balance)),
+      tally_(plan_.casino_balance, rules.sessions, band()),
       paths_(std::min(paths, campaigns)),
       rows_(campaigns, rows ? workers::RowWindow<CampaignRow>::kDefaultWindow : 0),
       workers_(campaigns) {
@@ -45,7 +46,7 @@ CampaignRun::CampaignRun(backtest::SessionPlan plan, Rules rules, std::uint64_t 
 void CampaignRun::work() {
   constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;
   const std::size_t sessions = rules_.sessions;
-  Tally tally(plan_.casino_balance, sessions, band_of(plan_.casino_balance));
+  Tally tally(plan_.casino_balance, sessions, band());
   backtest::SessionPlan plan = plan_;  // its balance is each session's own
   backtest::Seat seat(plan);
   const std::atomic<bool>& stop = workers_.stopping();

@@ -25,8 +25,10 @@ struct CampaignRow {
   Campaign campaign;
 };
 
-// The bands' bins: a thousandth of the bankroll, rounded up to a cent.
-Amount band_of(Amount bankroll);
+// The bands' bins for campaigns of `sessions` sessions from `bankroll` with
+// a goal of `goal` a session: a 2000th of the bankroll and K goals (the
+// balances' reach), rounded up to a cent.
+Amount band_of(Amount bankroll, double goal, std::size_t sessions);
 
 class CampaignRun {
  public:
@@ -61,6 +63,7 @@ class CampaignRun {
 
  private:
   void work();
+  Amount band() const { return band_of(plan_.casino_balance, plan_.money.goal.value(), rules_.sessions); }
 
   const backtest::SessionPlan plan_;
   const Rules rules_;

@@ -1,5 +1,6 @@
 #include "campaign/tally.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "casino/layout.hpp"
@@ -24,9 +25,16 @@ Distribution amounts(const backtest::Histogram& histogram, Amount offset, Amount
 
 }  // namespace
 
+std::vector<std::size_t> band_sessions(std::size_t sessions) {
+  const std::size_t points = std::min(sessions, kBandPoints);
+  std::vector<std::size_t> at;
+  for (std::size_t j = 0; j <= points; ++j) at.push_back(points == 0 ? 0 : (j * sessions + points / 2) / points);
+  return at;
+}
+
 Tally::Tally(Amount bankroll, std::size_t sessions, Amount band)
-    : bankroll_(bankroll), band_(band), bands_(sessions + 1), ruined_(sessions + 1),
-      target_(sessions + 1) {
+    : bankroll_(bankroll), band_(band), band_sessions_(band_sessions(sessions)),
+      bands_(band_sessions_.size()), ruined_(sessions + 1), target_(sessions + 1) {
   if (band <= Amount()) throw std::invalid_argument("the bands' bins must be a tick wide or more");
 }
 
@@ -50,9 +58,10 @@ void Tally::add(const Campaign& campaign, const std::vector<Amount>& balances) {
   }
   spins_ += campaign.spins;
   spin_counts_.add(campaign.spins);
-  bands_[0].add(band_of(bankroll_));
-  for (std::size_t k = 1; k < bands_.size(); ++k)
-    bands_[k].add(band_of(k <= balances.size() ? balances[k - 1] : campaign.final_balance));
+  for (std::size_t j = 0; j < bands_.size(); ++j) {
+    const std::size_t k = band_sessions_[j];
+    bands_[j].add(band_of(k == 0 ? bankroll_ : k <= balances.size() ? balances[k - 1] : campaign.final_balance));
+  }
   const std::int64_t result = (campaign.final_balance - bankroll_).ticks();
   results_.add(result);
   law_.add(casino::kEdgeParts * result + campaign.edge74);
@@ -70,8 +79,8 @@ Tally& Tally::operator+=(const Tally& other) {
   sessions_.merge(other.sessions_);
   ruin_sessions_.merge(other.ruin_sessions_);
   spin_counts_.merge(other.spin_counts_);
-  for (std::size_t k = 0; k < bands_.size(); ++k) {
-    bands_[k].merge(other.bands_[k]);
+  for (std::size_t j = 0; j < bands_.size(); ++j) bands_[j].merge(other.bands_[j]);
+  for (std::size_t k = 0; k < ruined_.size(); ++k) {
     ruined_[k] += other.ruined_[k];
     target_[k] += other.target_[k];
   }
@@ -87,8 +96,7 @@ Summary::Summary(const Tally& t)
     : campaigns(t.campaigns_), ahead(t.ahead_), endings(t.endings_), outcomes(t.outcomes_),
       final_balance(amounts(t.finals_, Amount(), Amount::of_ticks(1))),
       sessions(counted(t.sessions_)), ruin_sessions(counted(t.ruin_sessions_)),
-      spins(counted(t.spin_counts_)),
-      spins_total(t.spins_), errors_by_message(t.errors_by_message_) {
+      spins(counted(t.spin_counts_)), band_sessions(t.band_sessions_), spins_total(t.spins_), errors_by_message(t.errors_by_message_) {
   for (const backtest::Histogram& band : t.bands_)
     bands.push_back(amounts(band, t.bankroll_, t.band_));
   std::int64_t ruined = 0, target = 0;

@@ -7,7 +7,7 @@
 // edge paid. Its size does not grow with the number of campaigns: the final
 // balances are counted by tick, as the backtest counts its results (there
 // are no more of them than the balances a campaign can end with), and the
-// bands by bins of a fixed width.
+// bands by bins of a fixed width at kBandPoints + 1 sessions at most.
 #pragma once
 
 #include <array>
@@ -38,6 +38,13 @@ struct Distribution {
   double value(std::int64_t key) const { return double(offset + key * step) / unit; }
 };
 
+// The most sessions after 0 at which the bands are kept.
+inline constexpr std::size_t kBandPoints = 100;
+// The sessions k at which the bands of campaigns of K sessions are kept:
+// every k up to K = kBandPoints, else kBandPoints + 1 of them spread evenly
+// from 0 to K.
+std::vector<std::size_t> band_sessions(std::size_t sessions);
+
 class Tally {
  public:
   // Campaigns of up to `sessions` sessions from `bankroll`, the bands in bins
@@ -63,7 +70,8 @@ class Tally {
   std::array<std::int64_t, 3> outcomes_{};  // sessions by backtest::Outcome
   backtest::Histogram finals_;              // ticks
   backtest::Histogram sessions_, ruin_sessions_, spin_counts_;
-  std::vector<backtest::Histogram> bands_;  // by session 0 .. K: bins of the balance
+  std::vector<std::size_t> band_sessions_;
+  std::vector<backtest::Histogram> bands_;  // by band_sessions_: bins of the balance
   std::vector<std::int64_t> ruined_, target_;  // campaigns that ended so after session k
   backtest::Moments results_;  // the final balance minus the bankroll, in ticks
   backtest::Moments law_;  // the result plus the edge paid, in casino::kEdgeParts of a tick: 0 in expectation
@@ -80,7 +88,8 @@ struct Summary {
   std::array<std::int64_t, kEndings> endings{};
   std::array<std::int64_t, 3> outcomes{};  // sessions by backtest::Outcome
   Distribution final_balance, sessions, ruin_sessions, spins;  // ruin_sessions: of the ruined
-  std::vector<Distribution> bands;  // the balance after session k, k = 0 .. K
+  std::vector<std::size_t> band_sessions;
+  std::vector<Distribution> bands;  // the balance after each session of band_sessions
   // Campaigns ruined, and at the target, by the end of session k (k = 0 .. K).
   std::vector<std::int64_t> ruined_by, target_by;
   double result_mean = 0, result_standard_error = 0;  // the final balance minus the bankroll
