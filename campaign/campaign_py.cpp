@@ -89,6 +89,7 @@ nb::dict report(const cm::CampaignRun& run) {
   result["spins"] = s.spins;
   result["spins_total"] = s.spins_total;
   result["band_sessions"] = s.band_sessions;
+  result["band_width"] = run.band().to_double();
   result["bands"] = s.bands;
   result["ruined_by"] = s.ruined_by;
   result["target_by"] = s.target_by;

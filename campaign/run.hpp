@@ -60,10 +60,11 @@ class CampaignRun {
   const std::vector<std::vector<Amount>>& paths() const { return paths_; }
   const Rules& rules() const { return rules_; }
   Amount bankroll() const { return plan_.casino_balance; }
+  // The bands' bins (band_of).
+  Amount band() const { return band_of(plan_.casino_balance, plan_.money.goal.value(), rules_.sessions); }
 
  private:
   void work();
-  Amount band() const { return band_of(plan_.casino_balance, plan_.money.goal.value(), rules_.sessions); }
 
   const backtest::SessionPlan plan_;
   const Rules rules_;
