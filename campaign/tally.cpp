@@ -104,7 +104,8 @@ Summary::Summary(const Tally& t)
     ruined_by.push_back(ruined += t.ruined_[k]);
     target_by.push_back(target += t.target_[k]);
   }
-  result_mean = t.results_.mean() / kTicks;
+  // In the backtest's order of operations, so that a campaign of one session gives its figures.
+  if (campaigns > 0) result_mean = t.results_.sum() / kTicks / double(campaigns);
   result_standard_error = t.results_.standard_error() / kTicks;
   wagered_total = t.wagered_.to_double() / kTicks;
   edge_total = casino::edge_in_units(t.edge74_.to_double());
