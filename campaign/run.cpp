@@ -13,6 +13,10 @@ namespace zizer::campaign {
 namespace {
 
 constexpr double kBins = 2000;  // bins in the bands' reach
+// A worker adds its tally to the run's once its campaigns have added this many
+// values to its bands, so that the run holds about one tally's distinct
+// values, not one for every thread.
+constexpr std::size_t kFlush = std::size_t(1) << 12;
 
 // The tables a run plays: campaigns x K, refused when they pass 2**64 - 1
 // seeds after the first (casino::check_seeds).
@@ -52,6 +56,7 @@ void CampaignRun::work() {
   const std::atomic<bool>& stop = workers_.stopping();
   std::array<casino::TableDraws, kBlock> draws;
   std::vector<Amount> balances;
+  const std::int64_t flush_after = std::int64_t(kFlush / band_sessions(sessions).size());
   for (workers::Workers::Jobs job = workers_.next(); job.count > 0; job = workers_.next()) {
     const std::size_t c = job.first;
     if (rows_.keeps_rows() && !rows_.wait_for_room(c, workers_)) return;
@@ -72,12 +77,20 @@ void CampaignRun::work() {
     };
     const Campaign campaign = play_campaign(rules_, plan_.casino_balance, play, balances);
     tally.add(campaign, balances);
+    if (tally.campaigns() >= flush_after) flush(tally);
     if (c < paths_.size()) paths_[c] = balances;
     if (rows_.keeps_rows()) rows_.keep(c, {c, campaign});
     workers_.done();
   }
-  std::lock_guard lock(workers_.totals_mutex());
-  tally_ += tally;
+  flush(tally);
+}
+
+void CampaignRun::flush(Tally& tally) {
+  {
+    std::lock_guard lock(workers_.totals_mutex());
+    tally_ += tally;
+  }
+  tally = Tally(plan_.casino_balance, rules_.sessions, band());
 }
 
 const Tally& CampaignRun::tally() const {

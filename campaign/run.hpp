@@ -65,6 +65,7 @@ class CampaignRun {
 
  private:
   void work();
+  void flush(Tally& tally);  // adds a worker's tally to the run's and empties it
 
   const backtest::SessionPlan plan_;
   const Rules rules_;

@@ -13,7 +13,7 @@ LINES = 8  # campaigns drawn as lines
 def plot(result: dict, native: dict, path) -> None:
     o, b = result["options"], result["by_session"]
     bankroll, floor, target = result["bankroll"], result["floor"], o["target"]
-    figure = drawing.figure(17, 5.5)
+    figure = drawing.figure(17, 6.5)
     over_time, ruin, final = figure.subplots(1, 3, width_ratios=(1.6, 1, 1))
     figure.suptitle(f"Zizer By Ovellio as played at {o['casino']}, {o['table']}: campaigns of up to "
                     f"{o['sessions_per_campaign']} sessions, {money_settings(o['balance'], o['goal'], o['max_loss'])} "
@@ -37,7 +37,7 @@ def plot(result: dict, native: dict, path) -> None:
     over_time.set_xlabel("sessions played")
     over_time.set_ylabel(f"bankroll ({o['currency']})")
     over_time.set_title(f"the bankroll over the sessions ({result['campaigns']:,} campaigns)")
-    drawing.finish(over_time, loc="upper left")
+    drawing.finish(over_time, loc="upper center", bbox_to_anchor=(0.5, -0.13), ncol=4)
 
     k = range(len(b["ruined_percent"]))
     ruin.plot(k, b["ruined_percent"], color="tab:red", linewidth=2, label="ruined")
