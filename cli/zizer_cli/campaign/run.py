@@ -12,7 +12,7 @@ from zizer_cli import native
 from zizer_cli.backtest.runner import Context
 from zizer_cli.campaign import figures, plot, report, ruin
 from zizer_cli.ceiling import figures as ceiling
-from zizer_cli.common import options
+from zizer_cli.common import options, progress
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.progress import Progress
 from zizer_cli.common.settings import SettingsError
@@ -50,10 +50,13 @@ class RowsFile:
             self.file.close()
 
 
-def play(context: Context, bankroll, *, rows=None, paths=0, label="campaigns") -> dict:
-    """The native campaigns of the invocation from `bankroll`, with the seconds they took."""
+def play(context: Context, bankroll, *, rows=None, paths=0, label="campaigns", since=None) -> dict:
+    """The native campaigns of the invocation from `bankroll`, with the seconds they took.
+    `since`: the progress clock's time from which the bar's delay counts (default now)."""
     a = context.args
-    progress = Progress(sys.stderr, label, a.campaigns, context.show_progress)
+    bar = Progress(sys.stderr, label, a.campaigns, context.show_progress)
+    if since is not None:
+        bar.started = since
     started = time.perf_counter()
     try:
         result = native.campaign(
@@ -61,10 +64,10 @@ def play(context: Context, bankroll, *, rows=None, paths=0, label="campaigns") -
             a.max_loss, placement=a.placement, campaigns=a.campaigns,
             sessions_per_campaign=a.sessions_per_campaign, seed=a.seed, threads=context.threads,
             miss_rate=a.miss_rate, late_rate=a.late_rate, floor=a.floor, target=a.target,
-            stop_loss=a.stop_loss, progress=lambda played, total: progress.update(played), rows=rows,
+            stop_loss=a.stop_loss, progress=lambda played, total: bar.update(played), rows=rows,
             paths=paths)
     finally:
-        progress.close()
+        bar.close()
     result["seconds"] = time.perf_counter() - started
     return result
 
@@ -91,10 +94,12 @@ def find_bankroll(context: Context, limit: float) -> dict:
     a = context.args
     chip = smallest_chip(context.table)
     ruined = {}
+    since = progress.clock()  # a bar once the search has taken a moment, whatever each run takes
 
     def ruin_at(steps):
         bankroll = as_typed(steps * chip)
-        played = play(context, bankroll, label=f"bankroll {money(bankroll)}")
+        played = play(context, bankroll, label=f"ruin at bankroll {money(bankroll)} ({len(ruined) + 1} tried)",
+                      since=since)
         ruined[steps] = played["endings"]["ruin"]
         return ruined[steps] / a.campaigns
 
