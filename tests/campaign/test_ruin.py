@@ -8,7 +8,7 @@ import json
 import pytest
 
 from zizer_cli.__main__ import main
-from zizer_cli.campaign import ruin
+from zizer_cli.campaign import figures, report, ruin
 
 
 def steps(*pieces):
@@ -48,6 +48,20 @@ def test_the_search_finds_the_smallest_balance_at_most_p_from_there_on(case):
 def test_a_chance_at_p_below_the_answer_is_named():
     found = ruin.search(steps((1, 1.0), (40, 0.05), (56, 0.2), (58, 0.05)), 10, 0.1)
     assert found.first_at_limit == 40 and found.steps == 58
+
+
+def test_the_report_says_where_the_chance_is_not_monotone():
+    chance = steps((1, 1.0), (40, 0.05), (56, 0.2), (58, 0.05))
+    found = ruin.search(chance, 10, 0.1)
+    ruined = {m: round(1000 * c) for m, c in found.tried.items()}
+    search = figures.ruin_figures(found, 0.1, 1000, ruined)
+    assert (search["at"]["balance"], search["below"]["balance"]) == pytest.approx((5.8, 5.7))
+    head, note = report.ruin_lines({"ruin_search": search, "options": {"sessions_per_campaign": 30}})
+    assert head.startswith("Bankroll for at most 10% ruin within 30 sessions: 5.80, 5.00% (95% confidence "
+                           "interval ") and head.endswith("ruined; one chip less, 5.70: 20.00%")
+    assert note.startswith(f"  not monotone in the bankroll at these seeds ({len(found.tried)} bankrolls tried")
+    assert note.endswith(": 5.00% at 4.00 already, above 10% again higher up; at most 10% at every bankroll "
+                         "tried from 5.80 on")
 
 
 def test_no_balance_at_most_p_after_the_doublings():

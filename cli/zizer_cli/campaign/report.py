@@ -76,25 +76,23 @@ def time_lines(r: dict) -> list[str]:
 
 def ruin_lines(r: dict) -> list[str]:
     s, k = r["ruin_search"], r["options"]["sessions_per_campaign"]
-    head = f"Bankroll for at most {s['limit_percent']:g}% ruin within {k} sessions"
+    limit = f"{s['limit_percent']:g}%"
+    head = f"Bankroll for at most {limit} ruin within {k} sessions"
     if not s["found"]:
         return [f"{head}: none up to {money(s['highest_tried'])} ({len(s['tried'])} bankrolls tried)"]
     at, below = s["at"], s["below"]
-    below_text = (f"{percent(below['percent'])}" if below["played"]
-                  else "ruined before any session")
+    below_text = percent(below["percent"]) if below["played"] else "ruined before any session"
     out = [f"{head}: {money(at['balance'])}, {chance(at)} ruined; one chip less, {money(below['balance'])}: "
            f"{below_text}"]
-    tried = f"{len(s['tried'])} bankrolls tried, on the same seeds, from {money(s['tried'][0][0])} to {money(s['tried'][-1][0])}"
+    tried = (f"{len(s['tried'])} bankrolls tried, on the same seeds, from {money(s['tried'][0][0])} to "
+             f"{money(s['tried'][-1][0])}")
     if s["monotone"]:
-        out.append(f"  the chance of ruin falls with the bankroll at all {tried}")
-    else:
-        line = f"  not monotone in the bankroll at these seeds ({tried})"
-        if "first_at_limit" in s:
-            line += (f": {percent(s['first_at_limit']['percent'])} at {money(s['first_at_limit']['balance'])}, "
-                     f"above {s['limit_percent']:g}% again higher up; at most {s['limit_percent']:g}% at every "
-                     f"bankroll tried from {money(at['balance'])} on")
-        out.append(line)
-    return out
+        return out + [f"  the chance of ruin falls with the bankroll at all {tried}"]
+    line = f"  not monotone in the bankroll at these seeds ({tried})"
+    if "first_at_limit" in s:
+        first = s["first_at_limit"]
+        line += f": {percent(first['percent'])} at {money(first['balance'])} already, above {limit} again higher up"
+    return out + [line + f"; at most {limit} at every bankroll tried from {money(at['balance'])} on"]
 
 
 def lines(r: dict) -> list[str]:
