@@ -18,13 +18,12 @@ constexpr double kBins = 2000;  // bins in the bands' reach
 // values, not one for every thread.
 constexpr std::size_t kFlush = std::size_t(1) << 12;
 
-// The tables a run plays: campaigns x K, refused when they pass 2**64 - 1
-// seeds after the first (casino::check_seeds).
-std::size_t tables_of(std::uint64_t first_seed, std::size_t campaigns, std::size_t sessions) {
+// Refuses the campaigns x K tables of a run when they pass 2**64 - 1 seeds
+// after the first (casino::check_seeds).
+void check_tables(std::uint64_t first_seed, std::size_t campaigns, std::size_t sessions) {
   if (sessions > 0 && campaigns > std::numeric_limits<std::size_t>::max() / sessions)
     throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
   casino::check_seeds(first_seed, campaigns * sessions);
-  return campaigns * sessions;
 }
 
 }  // namespace
@@ -43,7 +42,7 @@ CampaignRun::CampaignRun(backtest::SessionPlan plan, Rules rules, std::uint64_t 
       rows_(campaigns, rows ? workers::RowWindow<CampaignRow>::kDefaultWindow : 0),
       workers_(campaigns) {
   check_rules(rules_);
-  tables_of(first_seed, campaigns, rules_.sessions);
+  check_tables(first_seed, campaigns, rules_.sessions);
   casino::check_timing(plan_.table.timing);
 }
 
