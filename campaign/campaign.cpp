@@ -1,11 +1,14 @@
 #include "campaign/campaign.hpp"
 
 #include <stdexcept>
+#include <string>
 
 namespace zizer::campaign {
 
 void check_rules(const Rules& rules) {
   if (rules.sessions == 0) throw std::invalid_argument("a campaign plays 1 session or more");
+  if (rules.sessions > kMaxSessions)
+    throw std::invalid_argument("a campaign plays " + std::to_string(kMaxSessions) + " sessions at most");
   if (rules.floor <= Amount()) throw std::invalid_argument("the floor must be above 0");
   if (rules.target && *rules.target <= Amount())
     throw std::invalid_argument("the target must be above 0");

@@ -38,8 +38,11 @@ struct Rules {
   std::optional<Amount> target, stop_loss;
 };
 
-// Throws std::invalid_argument for no sessions, or a floor, target or
-// stop-loss of 0 or below.
+// The most sessions a campaign plays (its tally keeps counts by session).
+inline constexpr std::size_t kMaxSessions = 1'000'000;
+
+// Throws std::invalid_argument for no sessions or more than kMaxSessions, or
+// a floor, target or stop-loss of 0 or below.
 void check_rules(const Rules& rules);
 
 // How a campaign from `bankroll` stands with `balance` after `played`

@@ -59,8 +59,9 @@ TEST(Campaign, EachRuleEndsACampaignWhereItShould) {
 }
 
 TEST(Campaign, RulesWithoutSessionsOrAmountsAboveZeroAreRefused) {
-  for (const Rules& refused : {Rules{0, units(500), {}, {}}, Rules{5, Amount(), {}, {}},
-                               rules(Amount()), rules(units(200), units(-1))})
+  EXPECT_NO_THROW(check_rules({kMaxSessions, units(500), {}, {}}));
+  for (const Rules& refused : {Rules{0, units(500), {}, {}}, Rules{kMaxSessions + 1, units(500), {}, {}},
+                               Rules{5, Amount(), {}, {}}, rules(Amount()), rules(units(200), units(-1))})
     EXPECT_THROW(check_rules(refused), std::invalid_argument);
   EXPECT_NO_THROW(check_rules(rules()));
 }
@@ -224,6 +225,14 @@ TEST(CampaignRun, TheLastSessionsSeedEndsAt2To64Minus1) {
   EXPECT_THROW(CampaignRun(plan, two, kLast - 9, 6), std::invalid_argument);
   EXPECT_THROW(CampaignRun(plan, {4, units(500), {}, {}}, 0, std::size_t(1) << 63), std::invalid_argument);
   EXPECT_THROW(CampaignRun(plan, {0, units(500), {}, {}}, 0, 1), std::invalid_argument);
+}
+
+TEST(CampaignRun, ARunKeepsTheBalancesOfAFewCampaignsAtMost) {
+  backtest::SessionPlan plan;
+  plan.casino_balance = units(1000);
+  const Rules two{2, units(500), {}, {}};
+  EXPECT_NO_THROW(CampaignRun(plan, two, 0, 10, false, kMaxPaths));
+  EXPECT_THROW(CampaignRun(plan, two, 0, 10, false, kMaxPaths + 1), std::invalid_argument);
 }
 
 }  // namespace

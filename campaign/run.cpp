@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "casino/table.hpp"
 
@@ -18,12 +19,20 @@ constexpr double kBins = 2000;  // bins in the bands' reach
 // values, not one for every thread.
 constexpr std::size_t kFlush = std::size_t(1) << 12;
 
-// Refuses the campaigns x K tables of a run when they pass 2**64 - 1 seeds
-// after the first (casino::check_seeds).
-void check_tables(std::uint64_t first_seed, std::size_t campaigns, std::size_t sessions) {
-  if (sessions > 0 && campaigns > std::numeric_limits<std::size_t>::max() / sessions)
+// The rules of a run, checked with everything else it is given before it
+// holds anything: the rules, the paths, and the campaigns x K tables, refused
+// when they pass 2**64 - 1 seeds after the first (casino::check_seeds).
+Rules checked(const Rules& rules, const casino::Timing& timing, std::uint64_t first_seed,
+              std::size_t campaigns, std::size_t paths) {
+  check_rules(rules);
+  casino::check_timing(timing);
+  if (paths > kMaxPaths)
+    throw std::invalid_argument("a run keeps the balances of " + std::to_string(kMaxPaths) +
+                                " campaigns at most");
+  if (campaigns > std::numeric_limits<std::size_t>::max() / rules.sessions)
     throw std::invalid_argument("the last session's seed would pass 2**64 - 1");
-  casino::check_seeds(first_seed, campaigns * sessions);
+  casino::check_seeds(first_seed, campaigns * rules.sessions);
+  return rules;
 }
 
 }  // namespace
@@ -36,15 +45,12 @@ Amount band_of(Amount bankroll, double goal, std::size_t sessions) {
 
 CampaignRun::CampaignRun(backtest::SessionPlan plan, Rules rules, std::uint64_t first_seed,
                          std::size_t campaigns, bool rows, std::size_t paths)
-    : plan_(std::move(plan)), rules_(rules), first_seed_(first_seed),
+    : plan_(std::move(plan)), rules_(checked(rules, plan_.table.timing, first_seed, campaigns, paths)),
+      first_seed_(first_seed),
       tally_(plan_.casino_balance, rules.sessions, band()),
       paths_(std::min(paths, campaigns)),
       rows_(campaigns, rows ? workers::RowWindow<CampaignRow>::kDefaultWindow : 0),
-      workers_(campaigns) {
-  check_rules(rules_);
-  check_tables(first_seed, campaigns, rules_.sessions);
-  casino::check_timing(plan_.table.timing);
-}
+      workers_(campaigns) {}
 
 void CampaignRun::work() {
   constexpr std::size_t kBlock = casino::Mersenne::kSideBySide;

@@ -25,6 +25,9 @@ struct CampaignRow {
   Campaign campaign;
 };
 
+// The most campaigns whose balances a run keeps session by session (`paths`).
+inline constexpr std::size_t kMaxPaths = 10'000;
+
 // The bands' bins for campaigns of `sessions` sessions from `bankroll` with
 // a goal of `goal` a session: a 2000th of the bankroll and K goals (the
 // balances' reach), rounded up to a cent.
@@ -33,10 +36,11 @@ Amount band_of(Amount bankroll, double goal, std::size_t sessions);
 class CampaignRun {
  public:
   // Campaigns 0 .. campaigns - 1 of `plan`, whose casino balance is the
-  // bankroll. Throws std::invalid_argument for rules that check_rules
-  // refuses and when the last session's seed, first_seed + campaigns * K - 1,
-  // passes 2**64 - 1. With `rows`, each campaign's row is kept for take_rows;
-  // `paths`: the balance after each session of campaigns 0 .. paths - 1.
+  // bankroll. Throws std::invalid_argument, before it holds anything, for
+  // rules that check_rules refuses, more than kMaxPaths paths, and when the
+  // last session's seed, first_seed + campaigns * K - 1, passes 2**64 - 1.
+  // With `rows`, each campaign's row is kept for take_rows; `paths`: the
+  // balance after each session of campaigns 0 .. paths - 1.
   CampaignRun(backtest::SessionPlan plan, Rules rules, std::uint64_t first_seed,
               std::size_t campaigns, bool rows = false, std::size_t paths = 0);
   CampaignRun(const CampaignRun&) = delete;

@@ -160,6 +160,8 @@ def test_the_figures_and_rows_do_not_depend_on_the_thread_count():
      r"the last session's seed would pass 2\*\*64 - 1"),
     ({"campaigns": 2**62, "sessions_per_campaign": 8}, r"the last session's seed would pass 2\*\*64 - 1"),
     ({"sessions_per_campaign": 0}, "a campaign plays 1 session or more"),
+    ({"sessions_per_campaign": 10**6 + 1}, "a campaign plays 1000000 sessions at most"),
+    ({"paths": 10_001}, "a run keeps the balances of 10000 campaigns at most"),
     ({"floor": 0}, "the floor must be above 0"),
     ({"target": -5}, "the target must be above 0"),
     ({"stop_loss": 0.0}, "the stop-loss must be above 0"),
