@@ -44,6 +44,8 @@ casino::Placement placement_of(const std::string& name) {
   throw nb::value_error(("placement must be 'old-way' or 'plan', got '" + name + "'").c_str());
 }
 
+}  // namespace
+
 bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle table,
                         nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                         nb::handle goal, nb::handle max_loss, const std::string& placement,
@@ -65,7 +67,6 @@ bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle 
   return plan;
 }
 
-// What the table pays, by spot kind: the wheel's, but for the kinds given.
 casino::PayoutRatios payouts_of(nb::handle given) {
   casino::PayoutRatios ratios = casino::kWheelPayouts;
   if (given.is_none()) return ratios;
@@ -82,6 +83,8 @@ casino::PayoutRatios payouts_of(nb::handle given) {
   }
   return ratios;
 }
+
+namespace {
 
 template <typename Quantiles>
 nb::dict quantiles_of(const Quantiles& q) {
@@ -219,20 +222,6 @@ nb::list rows_of(const std::vector<bt::SessionRow>& rows, std::uint64_t first_se
   return list;
 }
 
-// Waits for the run (see watch), handing on the rows between waits.
-void watch_backtest(bt::Backtest& run, std::uint64_t first_seed, std::size_t sessions,
-                    nb::handle progress, nb::handle rows) {
-  watch(run, sessions, progress, [&] {
-    if (rows.is_none()) return;
-    std::vector<bt::SessionRow> taken;
-    {
-      nb::gil_scoped_release released;
-      taken = run.take_rows();
-    }
-    if (!taken.empty()) rows(rows_of(taken, first_seed));
-  });
-}
-
 nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
                   nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                   nb::handle goal, nb::handle max_loss, const std::string& placement,
@@ -252,7 +241,8 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
     nb::gil_scoped_release released;
     run.start(threads);
   }
-  watch_backtest(run, seed, sessions, progress, keep_rows ? nb::handle(sink) : nb::handle(nb::none()));
+  watch_rows(run, sessions, progress, keep_rows ? nb::handle(sink) : nb::handle(nb::none()),
+             [&](const std::vector<bt::SessionRow>& taken) { return rows_of(taken, seed); });
   nb::dict result = report(run, histograms);
   if (collect) result["rows"] = collected;
   return result;

@@ -5,13 +5,12 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "backtest/session.hpp"
 #include "backtest/tally.hpp"
+#include "workers/window.hpp"
 #include "workers/workers.hpp"
 
 namespace zizer::backtest {
@@ -48,7 +47,7 @@ class Backtest {
   // The rows played since the last call, in seed order. The workers play at
   // most a window of sessions ahead of the rows taken, so that the rows of a
   // long run need not all be held at once.
-  std::vector<SessionRow> take_rows();
+  std::vector<SessionRow> take_rows() { return rows_.take(); }
 
   // After the run: what the sessions add up to (rethrows what stopped a
   // worker other than a stop), and the traces.
@@ -56,25 +55,14 @@ class Backtest {
   const std::vector<std::vector<casino::Settlement>>& traces() const { return traces_; }
 
  private:
-  static constexpr std::size_t kRowWindow = std::size_t(1) << 16;
-  static constexpr std::chrono::milliseconds kRoomPoll{10};  // a waiting worker looks for a stop
-
   void work();
-  bool wait_for_room(std::size_t session);
   void keep_row(std::size_t session, const SessionResult& result);
 
   const SessionPlan plan_;
   const std::uint64_t first_seed_;
-  const std::size_t sessions_;
-  const bool rows_;
   std::vector<std::vector<casino::Settlement>> traces_;
   Tally tally_;
-  // The rows not yet taken: session i in window_[i % kRowWindow].
-  std::mutex rows_mutex_;
-  std::condition_variable room_;
-  std::vector<SessionRow> window_;
-  std::vector<bool> ready_;
-  std::size_t taken_ = 0;
+  workers::RowWindow<SessionRow> rows_;  // the rows not yet taken
   workers::Workers workers_;  // last: its threads end before the rest goes
 };
 

@@ -16,19 +16,28 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Histogram::sorted() const {
   return pairs;
 }
 
-Spread spread(const std::vector<std::pair<std::int64_t, std::int64_t>>& sorted) {
-  std::int64_t total = 0;
-  for (const auto& pair : sorted) total += pair.second;
-  if (total == 0) return {};
-  auto at = [&](int percent) {
-    // The smallest rank r with r >= percent/100 x total, counted exactly.
-    const std::int64_t rank = std::max<std::int64_t>(1, (percent * total + 99) / 100);
-    std::int64_t seen = 0;
-    for (const auto& [value, count] : sorted)
-      if ((seen += count) >= rank) return value;
-    return sorted.back().first;
-  };
-  return {at(50), at(90), at(99), sorted.back().first};
+std::int64_t total(const Sorted& sorted) {
+  std::int64_t count = 0;
+  for (const auto& pair : sorted) count += pair.second;
+  return count;
+}
+
+std::int64_t at_rank(const Sorted& sorted, std::int64_t rank) {
+  std::int64_t seen = 0;
+  for (const auto& [value, count] : sorted)
+    if ((seen += count) >= rank) return value;
+  return sorted.empty() ? 0 : sorted.back().first;
+}
+
+std::int64_t percentile(const Sorted& sorted, int per_mille) {
+  // The smallest rank r with r >= per_mille/1000 x total, counted exactly.
+  return at_rank(sorted, (per_mille * total(sorted) + 999) / 1000);
+}
+
+Spread spread(const Sorted& sorted) {
+  if (sorted.empty()) return {};
+  return {percentile(sorted, 500), percentile(sorted, 900), percentile(sorted, 990),
+          sorted.back().first};
 }
 
 void ExactSum::add(std::int64_t value) {
@@ -46,6 +55,8 @@ ExactSum& ExactSum::operator+=(const ExactSum& other) {
 }
 
 double ExactSum::to_double() const {
+  // A negative sum from its magnitude: -2**64 + low would lose a small sum's digits.
+  if (high_ < 0) return -(std::ldexp(double(-high_ - (low_ != 0 ? 1 : 0)), 64) + double(0 - low_));
   return std::ldexp(double(high_), 64) + double(low_);
 }
 

@@ -23,12 +23,22 @@ class Histogram {
   std::unordered_map<std::int64_t, std::int64_t> counts_;
 };
 
-// Percentiles by nearest rank: the p-th is the smallest value that at least
-// p% of the values do not exceed. All 0 for no values.
+// (value, count) pairs, smallest value first, as Histogram::sorted gives them.
+using Sorted = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The values' count.
+std::int64_t total(const Sorted& sorted);
+// The value of rank `rank` (1 the smallest; clamped to 1 .. total). 0 for no values.
+std::int64_t at_rank(const Sorted& sorted, std::int64_t rank);
+// The percentile by nearest rank, `per_mille` thousandths: the smallest value
+// that at least that share of the values do not exceed. 0 for no values.
+std::int64_t percentile(const Sorted& sorted, int per_mille);
+
+// The median, 90th and 99th percentile and largest value. All 0 for no values.
 struct Spread {
   std::int64_t median = 0, p90 = 0, p99 = 0, max = 0;
 };
-Spread spread(const std::vector<std::pair<std::int64_t, std::int64_t>>& sorted);
+Spread spread(const Sorted& sorted);
 
 // An exact sum of 64-bit values, in 128 bits (beyond what any run reaches).
 class ExactSum {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "backtest/statistics.hpp"
 
@@ -31,6 +33,23 @@ TEST(Histogram, PercentilesByNearestRank) {
   EXPECT_EQ(spread({}).max, 0);
 }
 
+TEST(Histogram, ValuesAtRanksAndPerMille) {
+  Histogram histogram;
+  for (std::int64_t value : {5, 1, 3, 3, 9, 7, 3, 1, 2, 10}) histogram.add(value);
+  const auto sorted = histogram.sorted();
+  EXPECT_EQ(total(sorted), 10);
+  // 1 1 2 3 3 3 5 7 9 10, ranks clamped to 1 .. 10.
+  for (const auto& [rank, value] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {-3, 1}, {1, 1}, {2, 1}, {3, 2}, {6, 3}, {7, 5}, {10, 10}, {11, 10}})
+    EXPECT_EQ(at_rank(sorted, rank), value) << "rank " << rank;
+  // The 5th percentile is the 1st value (rank 0.5 rounds up), the 25th the 3rd, 30.1% the 4th.
+  for (const auto& [per_mille, value] : std::vector<std::pair<int, std::int64_t>>{
+           {0, 1}, {50, 1}, {250, 2}, {300, 2}, {301, 3}, {750, 7}, {950, 10}, {1000, 10}})
+    EXPECT_EQ(percentile(sorted, per_mille), value) << per_mille << " per mille";
+  EXPECT_EQ(at_rank({}, 1), 0);
+  EXPECT_EQ(percentile({}, 500), 0);
+}
+
 TEST(Histogram, MergedCountsAddUp) {
   Histogram a, b;
   a.add(2);
@@ -53,6 +72,18 @@ TEST(ExactSum, CarriesBeyondSixtyFourBitsEitherWay) {
   other.add(kMax);
   sum += other;
   EXPECT_EQ(sum.to_double(), 0.0);
+}
+
+TEST(ExactSum, ASmallNegativeSumKeepsItsDigits) {
+  for (std::int64_t value : {std::int64_t(-1), std::int64_t(-2'180'000'001), -(std::int64_t(1) << 62) - 7}) {
+    ExactSum sum;
+    sum.add(value);
+    EXPECT_EQ(sum.to_double(), double(value));
+  }
+  ExactSum deep;  // -(2**64 + 2**63) - 3: two words, the low one not 0
+  for (int i = 0; i < 3; ++i) deep.add(-(std::int64_t(1) << 62) * 2);
+  deep.add(-3);
+  EXPECT_EQ(deep.to_double(), -(std::ldexp(1.0, 64) + std::ldexp(1.0, 63)) - 3);
 }
 
 TEST(ExactSquares, SumsSquaresBeyondOneHundredAndTwentyEightBits) {

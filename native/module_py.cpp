@@ -1,20 +1,24 @@
 // The command line's module zizer_cli.native: the simulated casino's table
-// rules for the stand-in host, the backtest of the strategy as played, and
-// the ceiling of a table, each bound by its own core's binding file.
+// rules for the stand-in host, the backtest of the strategy as played, its
+// campaigns, and the ceiling of a table, each bound by its own core's binding
+// file.
 #include <nanobind/nanobind.h>
 
 #include "backtest/backtest_py.hpp"
+#include "campaign/campaign_py.hpp"
 #include "casino/casino_py.hpp"
 #include "ceiling/ceiling_py.hpp"
 #include "strategy/simulation/sizing.hpp"
 
 NB_MODULE(native, m) {
-  m.doc() = "The simulated casino's table rules, the backtest of the strategy as played, and the ceiling.";
+  m.doc() = "The simulated casino's table rules, the backtest of the strategy as played, its campaigns, "
+            "and the ceiling.";
   // The stand-in host keeps its table for the whole process.
   nanobind::set_leak_warnings(false);
   zizer::py::bind_casino(m);
   zizer::py::bind_ceiling(m);
   zizer::py::bind_backtest(m);
+  zizer::py::bind_campaign(m);
   // The simulated runs behind each of the strategy module's estimates, for the
   // command line's reports (that module publishes the host's operations alone).
   m.attr("ESTIMATE_RUNS") = zizer::simulation::kRepetitions;

@@ -1,5 +1,5 @@
 // Waiting for worker threads from Python: the GIL released between short
-// waits, Ctrl+C and progress looked at after each.
+// waits, Ctrl+C and progress looked at after each, rows handed on.
 #pragma once
 
 #include <nanobind/nanobind.h>
@@ -35,6 +35,21 @@ void watch(Run& run, std::size_t jobs, nb::handle progress, Between between) {
     run.stop();
     throw;
   }
+}
+
+// Waits for `run` as watch does, handing the rows that run.take_rows() gives
+// between waits to `rows` (unless it is None) as list_of(taken).
+template <class Run, class ListOf>
+void watch_rows(Run& run, std::size_t jobs, nb::handle progress, nb::handle rows, ListOf list_of) {
+  watch(run, jobs, progress, [&] {
+    if (rows.is_none()) return;
+    decltype(run.take_rows()) taken;
+    {
+      nb::gil_scoped_release released;
+      taken = run.take_rows();
+    }
+    if (!taken.empty()) rows(list_of(taken));
+  });
 }
 
 }  // namespace zizer::py

@@ -1,5 +1,6 @@
 // The worker threads of a run: every job taken once, in blocks or one by one; a stop
 // ends the workers quietly, any other exception stops them and reaches the caller.
+// The rows of the jobs reach the caller in job order, a window at a time.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "workers/window.hpp"
 #include "workers/workers.hpp"
 #include "casino/interrupted.hpp"
 
@@ -78,6 +80,49 @@ TEST(Workers, AWakeEndsTheCallersWaitEarly) {
   EXPECT_FALSE(workers.wait_for(10s));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
   workers.stop();
+}
+
+TEST(RowWindow, RowsComeInJobOrder) {
+  constexpr std::size_t kJobs = 1000;
+  RowWindow<std::size_t> rows(kJobs, 8);
+  Workers workers(kJobs);
+  workers.start(4, [&] {
+    for (Workers::Jobs job = workers.next(); job.count > 0; job = workers.next()) {
+      if (!rows.wait_for_room(job.first, workers)) return;
+      rows.keep(job.first, 10 * job.first);
+      workers.done();
+    }
+  });
+  std::vector<std::size_t> seen;
+  for (bool finished = false; !finished;) {
+    finished = workers.wait_for(1ms);
+    for (std::size_t row : rows.take()) seen.push_back(row);
+  }
+  for (std::size_t row : rows.take()) seen.push_back(row);
+  ASSERT_EQ(seen.size(), kJobs);
+  for (std::size_t i = 0; i < kJobs; ++i) EXPECT_EQ(seen[i], 10 * i);
+}
+
+// Rows not taken hold the workers a window ahead, until a stop lets them go.
+TEST(RowWindow, AWorkerWaitsForRoomUntilAStop) {
+  RowWindow<int> rows(100, 2);
+  Workers workers(100);
+  std::atomic<bool> refused{false};
+  workers.start(1, [&] {
+    for (Workers::Jobs job = workers.next(); job.count > 0; job = workers.next()) {
+      if (!rows.wait_for_room(job.first, workers)) {
+        refused = true;
+        return;
+      }
+      rows.keep(job.first, 1);
+      workers.done();
+    }
+  });
+  while (workers.played() < 2) std::this_thread::sleep_for(1ms);
+  EXPECT_FALSE(workers.wait_for(20ms));  // the third row has no room until rows are taken
+  workers.stop();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(workers.played(), 2U);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ import sys
 from zizer_cli.common import extras, options
 from zizer_cli.common.errors import CommandError
 
-COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "ceiling", "search"]
+COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "campaign", "ceiling", "search"]
 DEFAULT_COMMAND = "demo"
 
 

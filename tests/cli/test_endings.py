@@ -29,6 +29,7 @@ INTERRUPTED = {
     "demo, in its backtest": (["demo", "--png", "{tmp}/s.png"], native, "backtest"),
     "estimate": (["estimate"], Zizer_By_Ovellio, "Zizer_By_Ovellio_Optimal_Base_Unit"),
     "backtest": (["backtest", "--sessions", "100"], native, "backtest"),
+    "campaign": (["campaign", "--campaigns", "100"], native, "campaign"),
     "ceiling": (["ceiling"], ceiling_run, "solve"),
     "search, measuring the holdout": (["search", "--sessions", "100", "--holdout", "100", "--trials", "2",
                                        "--threads", "2", "--progress", "never", "--out", "{tmp}/search"],
@@ -64,6 +65,7 @@ SEARCHING = "searching " + NEEDS.format("optuna")
 # (command line, the modules missing, the line); {png}: a PNG file to draw.
 MISSING = [
     (["backtest", "--plot", "{png}"], ["matplotlib"], "zizer backtest: " + PLOT),
+    (["campaign", "--plot", "{png}"], ["matplotlib"], "zizer campaign: " + PLOT),
     (["estimate", "--plot", "{png}"], ["matplotlib"], "zizer estimate: " + PLOT),
     (["ceiling", "--plot", "{png}"], ["matplotlib"], "zizer ceiling: " + PLOT),
     (["search", "--plot", "{png}"], ["matplotlib"], "zizer search: " + PLOT),
@@ -83,10 +85,12 @@ def test_a_missing_extra_is_asked_for_where_the_options_are_checked(tmp_path, wi
     assert str(stopped.value) == line
 
 
-@pytest.mark.parametrize("argv, missing, line", [case for case in MISSING if case[0][0] in ("backtest", "session")])
+@pytest.mark.parametrize("argv, missing, line",
+                         [case for case in MISSING if case[0][0] in ("backtest", "campaign", "session")])
 def test_a_missing_extra_ends_the_command_before_any_work(tmp_path, capsys, monkeypatch, without, argv, missing, line):
     without(*missing)
     monkeypatch.setattr(native, "backtest", lambda *args, **kwargs: pytest.fail("played before the check"))
+    monkeypatch.setattr(native, "campaign", lambda *args, **kwargs: pytest.fail("played before the check"))
     monkeypatch.setattr(session_run, "play", lambda *args, **kwargs: pytest.fail("played before the check"))
     assert main([a.replace("{png}", str(tmp_path / "out.png")) for a in argv]) == 1
     assert capsys.readouterr() == ("", line + "\n")

@@ -11,7 +11,7 @@ from zizer_cli.__main__ import main
 
 # Each command and option that names a file to write.
 OUTPUTS = [("backtest", "--per-session"), ("backtest", "--plot"), ("session", "--png"),
-           ("estimate", "--plot")]
+           ("estimate", "--plot"), ("campaign", "--per-campaign"), ("campaign", "--plot")]
 
 
 @pytest.fixture
@@ -46,7 +46,7 @@ def test_a_file_that_cannot_be_written_is_refused_before_any_work(tmp_path, caps
             line.startswith(f"zizer {command}: cannot write the {option} file '{path}': {why} (")
 
 
-@pytest.mark.parametrize("command", ["backtest", "session", "estimate", "demo"])
+@pytest.mark.parametrize("command", ["backtest", "session", "estimate", "demo", "campaign"])
 def test_a_casino_or_table_the_stand_in_does_not_know_is_refused(capsys, command):
     known = "Stake_us (StakeUs Roulette), BCGame (Immersive Roulette), Coral (French Roulette Gold)"
     assert refusal(capsys, [command, "--casino", "Bet9"]) == \

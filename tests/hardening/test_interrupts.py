@@ -185,6 +185,20 @@ def test_ctrl_c_stops_a_backtest_on_every_thread():
 
 
 @needs_timer_signal
+def test_ctrl_c_stops_campaigns_on_every_thread_and_their_rows():
+    from zizer_cli import native
+
+    for rows in (None, lambda got: time.sleep(0.01)):
+        started = time.monotonic()
+        with pytest.raises(KeyboardInterrupt), ctrl_c_after(0.3):
+            native.campaign(FORM, "BCGame", "Immersive Roulette", "USD", 0.1, 10**6, 10**5, 10**5,
+                            campaigns=10**6, sessions_per_campaign=1000, threads=4, rows=rows)
+        assert time.monotonic() - started < 5
+    assert native.campaign(FORM, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+                           campaigns=10, threads=4)["campaigns"] == 10
+
+
+@needs_timer_signal
 def test_ctrl_c_stops_the_ceilings_solver_and_its_sessions():
     from zizer_cli import native
 

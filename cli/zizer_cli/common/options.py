@@ -130,7 +130,7 @@ def add_json(group) -> None:
 
 
 # The options of the files a report names at its end, with what each holds.
-WRITTEN = {"per_session": "Sessions", "plot": "Plot"}
+WRITTEN = {"per_session": "Sessions", "per_campaign": "Campaigns", "plot": "Plot"}
 
 
 def print_report(args: argparse.Namespace, figures: dict | None, lines: list[str]) -> int:

@@ -1,6 +1,6 @@
 """The 95% intervals of the reports: the Wilson score interval of a success rate, the
-normal interval of a mean, and the paired difference of two candidates played on the
-same sessions."""
+normal interval of a mean, the ranks that bound a median, and the paired difference of
+two candidates played on the same sessions."""
 
 import math
 
@@ -23,6 +23,15 @@ def mean_interval(mean: float, standard_error: float) -> list[float]:
     """The 95% normal interval of a mean with its standard error."""
     half = Z_95 * standard_error
     return [mean - half, mean + half]
+
+
+def median_ranks(count: int) -> tuple[int, int]:
+    """The ranks (1 the smallest) of the values that bound the median of `count` values
+    with about 95% confidence, distribution-free: n/2 -+ 1.96 sqrt(n)/2, the lower rounded
+    down and the upper rounded up past it (the normal approximation of the binomial count
+    of values below the median), kept within 1 to n."""
+    half = Z_95 * math.sqrt(count) / 2
+    return max(1, math.floor(count / 2 - half)), min(count, math.ceil(1 + count / 2 + half))
 
 
 def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
