@@ -64,14 +64,19 @@ void bind_casino(nb::module_& m) {
     even_chances.append(cs::spot_name(cs::even_chance_spot(EvenChance(field))));
   m.attr("EVEN_CHANCES") = nb::tuple(even_chances);
 
+  nb::exception<cs::SpinLimitReached>(m, "SpinLimitReached", PyExc_RuntimeError);
+
   nb::class_<cs::Table>(m, "Table",
                         "A roulette table in rounds, seeded like random.Random(seed); amounts in "
                         "ticks (TICKS_PER_UNIT to the currency unit).")
       .def("__init__",
-           [](cs::Table* self, std::uint64_t seed, double miss_rate, double late_rate) {
+           [](cs::Table* self, std::uint64_t seed, double miss_rate, double late_rate,
+              long long spin_limit) {
+             if (spin_limit < 0) throw nb::value_error("spin_limit must be 0 (none) or more");
              new (self) cs::Table(seed, cs::Timing{miss_rate, late_rate});
+             self->limit_spins(spin_limit);
            },
-           "seed"_a, "miss_rate"_a = 0.0, "late_rate"_a = 0.0)
+           "seed"_a, "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "spin_limit"_a = 0)
       .def("show_history", &cs::Table::show_history, "latest_first"_a)
       .def("queue_results", &cs::Table::queue_results, "results"_a)
       .def("can_I_bet", &cs::Table::can_I_bet)
