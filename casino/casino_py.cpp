@@ -58,6 +58,15 @@ void bind_casino(nb::module_& m) {
   m.attr("SHOWN_RESULTS") = zizer::kShownResults;
   m.attr("CURRENCY") = std::string(cs::kCurrency);
   m.attr("START_TIME") = cs::VirtualPlatform::kStartTime;
+  m.def("exact_ticks",
+        [](double amount) -> std::optional<Ticks> {
+          const std::optional<cs::Amount> exact = cs::Amount::from_double(amount);
+          return exact ? std::optional<Ticks>(exact->ticks()) : std::nullopt;
+        },
+        "amount"_a,
+        "The ticks of an amount as the casino holds it (the decimal the runtime prints for the "
+        "float, in whole millionths), or None where it has more than six decimals or lies "
+        "beyond the casino's range.");
   nb::list even_chances;  // the spot names of EvenChance's fields, in its order
   const auto [first_field, last_field] = cs::index_range(cs::SpotKind::even_chance);
   for (int field = first_field; field <= last_field; ++field)

@@ -4,17 +4,22 @@ Each package named in COMMAND_MODULES provides `register(subparsers)`, which add
 its subcommands; every subcommand sets `run` (a function of the parsed
 arguments) as its default. A run without a subcommand runs DEFAULT_COMMAND.
 Before a command runs, `options.check` refuses a table the stand-in casino does
-not know and a file named on the command line that cannot be written
-(`types.output_path` options), and asks for the modules of the "cli" extra that
-the command needs. How every command ends is decided here: a refused option or
-a failure the command names (errors.CommandError) ends the run with
-"zizer COMMAND: " and its line on stderr and status 1, a missing module of the
-extra (extras.MissingExtra) with its line and status 1, and Ctrl+C with
-"zizer COMMAND: interrupted" and status 130.
+not know, options that do not fit together, a settings file outside the form and
+a file named on the command line that cannot be written (`types.output_path`
+options), and asks for the modules of the "cli" extra that the command needs.
+How every command ends is decided here: an option its type refuses ends the run
+with "zizer COMMAND: argument --OPTION: " and what the option allows on stderr and
+status 2; a refused option or a failure the command names (errors.CommandError)
+with "zizer COMMAND: " and its line on stderr and status 1, a missing module of the
+extra (extras.MissingExtra) with its line and status 1, standard output that cannot
+be written (a full disk, a closed pipe) with one line on stderr and status 1, and
+Ctrl+C with "zizer COMMAND: interrupted" (and what the command says of its files)
+and status 130.
 """
 
 import argparse
 import importlib
+import os
 import sys
 
 from zizer_cli.common import extras, options
@@ -24,12 +29,34 @@ COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "cei
 DEFAULT_COMMAND = "demo"
 
 
+class Parser(argparse.ArgumentParser):
+    """A parser whose refusal is one line: "zizer COMMAND: argument --OPTION: why" (the
+    usage is --help's)."""
+
+    def error(self, message):
+        self.exit(2, f"{self.prog}: {message}\n")
+
+
 def build_parser() -> argparse.ArgumentParser:
-    parser = argparse.ArgumentParser(prog="zizer", description=__doc__.splitlines()[0])
+    parser = Parser(prog="zizer", description=__doc__.splitlines()[0])
     sub = parser.add_subparsers(dest="command", metavar="command")
     for name in COMMAND_MODULES:
         importlib.import_module(f"zizer_cli.{name}").register(sub)
     return parser
+
+
+def stdout_failed() -> OSError | None:
+    """The error that standard output gives when its buffer is written out (None: none).
+    After one, standard output goes to the null device, so that the interpreter's own
+    flush at exit finds nothing to write."""
+    try:
+        sys.stdout.flush()
+    except OSError as error:
+        null = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(null, sys.stdout.fileno())
+        os.close(null)
+        return error
+    return None
 
 
 def main(argv: list[str] | None = None) -> int:
@@ -41,18 +68,31 @@ def main(argv: list[str] | None = None) -> int:
     if not getattr(args, "run", None):
         parser.print_help()
         return 2
+    command = f"zizer {args.command}"
     try:
         options.check(args)
-        return args.run(args) or 0
-    except CommandError as error:
-        print(f"zizer {args.command}: {error}", file=sys.stderr)
+        status = args.run(args) or 0
+        failed = stdout_failed()
+    except (CommandError, OSError) as error:
+        failed = stdout_failed()
+        if failed is None and isinstance(error, OSError):
+            raise
+        print(f"{command}: {error}" if failed is None else unwritable(command, failed), file=sys.stderr)
         return 1
     except extras.MissingExtra as missing:
         print(missing, file=sys.stderr)
         return 1
-    except KeyboardInterrupt:
-        print(f"zizer {args.command}: interrupted", file=sys.stderr)
+    except KeyboardInterrupt as interrupt:
+        print(f"{command}: interrupted" + (f"; {interrupt}" if str(interrupt) else ""), file=sys.stderr)
         return 130
+    if failed is not None:
+        print(unwritable(command, failed), file=sys.stderr)
+        return 1
+    return status
+
+
+def unwritable(command: str, error: OSError) -> str:
+    return f"{command}: cannot write to standard output: {error.strerror or error}"
 
 
 if __name__ == "__main__":

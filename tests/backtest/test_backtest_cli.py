@@ -10,6 +10,7 @@ import pytest
 import Rotavex
 import Zizer_By_Ovellio
 
+from zizer_cli import native
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import confidence_interval
 from zizer_cli.session.play import play
@@ -159,7 +160,13 @@ def test_a_settings_file_the_strategy_cannot_start_from(tmp_path, capsys, conten
 def test_a_settings_file_whose_values_the_engines_refuse(tmp_path, capsys):
     path = tmp_path / "form.json"
     path.write_text(json.dumps({**FORM, "5DS_prog_2_OV": "two"}))
-    r = backtest_json(capsys, "--settings", str(path))
+    # the command line refuses the file before any work ...
+    assert main(["backtest", "--settings", str(path)]) == 1
+    assert capsys.readouterr().err == (f"zizer backtest: the settings file '{path}' holds \"two\" in 5DS_prog_2_OV; "
+                                       "the form takes a whole number of at least 2 (below 2**53)\n")
+    # ... whose sessions end where the engine first reads the value, in the backtest as in the module
+    r = native.backtest({**FORM, "5DS_prog_2_OV": "two"}, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100,
+                        500, sessions=200, threads=2)
     assert r["errors"] == r["recoveries"]["DIZ_Five_Double_Streets"]["errors"] > 0
     assert list(r["error_messages"]) == ["ValueError: invalid literal for int() with base 10: 'two'"]
     with pytest.raises(ValueError, match="'two'"):

@@ -33,7 +33,7 @@ INTERRUPTED = {
     "search, measuring the holdout": (["search", "--sessions", "100", "--holdout", "100", "--trials", "2",
                                        "--threads", "2", "--progress", "never", "--out", "{tmp}/search"],
                                       search_results, "measure"),
-    "install": (["install", "{tmp}"], install_run, "load_installer"),
+    "install": (["install", "{tmp}"], install_run, "host_texts"),
 }
 
 
