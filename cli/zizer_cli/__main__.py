@@ -18,12 +18,14 @@ and status 130.
 """
 
 import argparse
+import contextlib
 import importlib
+import io
 import os
 import sys
 
 from zizer_cli.common import extras, options
-from zizer_cli.common.errors import CommandError
+from zizer_cli.common.errors import CommandError, OutputError
 
 COMMAND_MODULES: list[str] = ["install", "session", "estimate", "backtest", "ceiling", "search"]
 DEFAULT_COMMAND = "demo"
@@ -45,18 +47,37 @@ def build_parser() -> argparse.ArgumentParser:
     return parser
 
 
-def stdout_failed() -> OSError | None:
-    """The error that standard output gives when its buffer is written out (None: none).
-    After one, standard output goes to the null device, so that the interpreter's own
-    flush at exit finds nothing to write."""
-    try:
-        sys.stdout.flush()
-    except OSError as error:
-        null = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(null, sys.stdout.fileno())
-        os.close(null)
-        return error
-    return None
+class StandardOutput:
+    """Standard output, whose write errors come as OutputError (whatever catches the errors
+    of a command's work lets them through), and the last of them once it failed."""
+
+    def __init__(self, stream):
+        self.stream, self.failed = stream, None
+
+    def write(self, text):
+        try:
+            return self.stream.write(text)
+        except OSError as error:
+            raise self.failure(error) from None
+
+    def flush(self):
+        try:
+            self.stream.flush()
+        except OSError as error:
+            raise self.failure(error) from None
+
+    def failure(self, error: OSError) -> OutputError:
+        """Sends the rest to the null device, so that the interpreter's own flush at exit
+        finds nothing to complain about."""
+        self.failed = OutputError(error)
+        with contextlib.suppress(OSError, ValueError, io.UnsupportedOperation):
+            null = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(null, self.stream.fileno())
+            os.close(null)
+        return self.failed
+
+    def __getattr__(self, name):
+        return getattr(self.stream, name)
 
 
 def main(argv: list[str] | None = None) -> int:
@@ -69,15 +90,19 @@ def main(argv: list[str] | None = None) -> int:
         parser.print_help()
         return 2
     command = f"zizer {args.command}"
+    output = sys.stdout = StandardOutput(sys.stdout)
     try:
         options.check(args)
         status = args.run(args) or 0
-        failed = stdout_failed()
-    except (CommandError, OSError) as error:
-        failed = stdout_failed()
-        if failed is None and isinstance(error, OSError):
-            raise
-        print(f"{command}: {error}" if failed is None else unwritable(command, failed), file=sys.stderr)
+        output.flush()
+        if output.failed is not None:  # a failure the command went past
+            raise output.failed
+        return status
+    except (CommandError, OutputError) as error:
+        if output.failed is not None:  # what failed first, whatever the command made of it
+            error = output.failed
+        print(f"{command}: {'cannot write to standard output: ' if error is output.failed else ''}{error}",
+              file=sys.stderr)
         return 1
     except extras.MissingExtra as missing:
         print(missing, file=sys.stderr)
@@ -85,14 +110,8 @@ def main(argv: list[str] | None = None) -> int:
     except KeyboardInterrupt as interrupt:
         print(f"{command}: interrupted" + (f"; {interrupt}" if str(interrupt) else ""), file=sys.stderr)
         return 130
-    if failed is not None:
-        print(unwritable(command, failed), file=sys.stderr)
-        return 1
-    return status
-
-
-def unwritable(command: str, error: OSError) -> str:
-    return f"{command}: cannot write to standard output: {error.strerror or error}"
+    finally:
+        sys.stdout = output.stream
 
 
 if __name__ == "__main__":

@@ -68,8 +68,8 @@ def test_an_install_that_misses_an_anchor_is_refused_before_either_file_changes(
     assert main(["install", str(host_folder)]) == 1
     out, err = capfd.readouterr()
     assert out == ""
-    assert err == (f"zizer install: '{host_folder.resolve() / 'index.html'}' has no line '{A1.strip()}', after "
-                   "which the strategy's menu entry goes; neither file was changed\n")
+    assert err == (f"zizer install: '{host_folder.resolve() / 'index.html'}' has no line '{A1.strip()}' to put "
+                   "the strategy's menu entry after; neither file was changed\n")
     assert snapshot(host_folder) == original
     page.write_text(page.read_text().replace(A1.rstrip(), A1))
     assert main(["install", str(host_folder)]) == 0  # the page made whole: the form goes in

@@ -55,12 +55,13 @@ def replace_text(path: pathlib.Path, text: str) -> None:
 
 # A name that a block declares: a script's function or variable, a markup element's id,
 # name or value. The strategy's own carry its tag, "OV" or "Ovellio".
-DECLARED = re.compile(r'function\s+(\w+)|var\s+(\w+)\s*=|(?:id|name|value)\s*=\s*"([^"]+)"')
+DECLARED = re.compile(r'function\s+(\w+)|var\s+(\w+)\s*=|(?:id|name|value)\s*=\s*"([\w .#-]+)"')
 TAGS = ("OV", "Ovellio")
 
 
 def traces(text: str, blocks: list[str]) -> list[str]:
-    """The strategy's names that `blocks` declare and `text` still holds, in order."""
-    names = sorted({name for block in blocks for found in DECLARED.findall(block) for name in found
-                    if name and any(tag in name for tag in TAGS)})
-    return [name for name in names if re.search(rf"(?<![\w-]){re.escape(name)}(?![\w-])", text)]
+    """The strategy's names that `blocks` declare and `text` still holds: functions, then
+    variables, then the markup's names, each kind in alphabetical order."""
+    declared = {(kind, name) for block in blocks for found in DECLARED.findall(block)
+                for kind, name in enumerate(found) if name and any(tag in name for tag in TAGS)}
+    return [name for _, name in sorted(declared) if re.search(rf"(?<![\w-]){re.escape(name)}(?![\w-])", text)]

@@ -79,8 +79,8 @@ def run_install(args: argparse.Namespace) -> int:
                                f"after; {UNCHANGED}")
         for (outcome, anchor), what in zip(native.install_plan(name, text), FILE_BLOCKS[name].values()):
             if outcome == "anchor missing":
-                raise CommandError(f"'{folder / name}' has no line '{anchor.strip()}', after which "
-                                   f"{what} goes; {UNCHANGED}")
+                raise CommandError(f"'{folder / name}' has no line '{anchor.strip()}' to put {what} "
+                                   f"after; {UNCHANGED}")
             if outcome == "failed":
                 raise CommandError(f"'{folder / name}' cannot take {what}; {UNCHANGED}")
     installer = load_installer()
@@ -131,7 +131,7 @@ def run_uninstall(args: argparse.Namespace) -> int:
         left = traces(text, [getattr(installer, block) for block in [*FILE_BLOCKS[name], *EARLIER_BLOCKS.get(name, [])]])
         if left:
             raise CommandError(f"'{folder / name}' holds parts of the strategy that uninstall cannot take out "
-                               f"exactly ({', '.join(left[:3])}{', ...' if len(left) > 3 else ''}): a hand-edited "
+                               f"exactly ({len(left)} of its names, such as {', '.join(left[:2])}): a hand-edited "
                                f"or damaged install; {UNCHANGED}")
     written = []
     for name, text in results.items():

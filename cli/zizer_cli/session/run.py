@@ -9,7 +9,7 @@ import tempfile
 
 from zizer_cli import native
 from zizer_cli.common import drawing, extras, options
-from zizer_cli.common.errors import CommandError
+from zizer_cli.common.errors import CommandError, OutputError
 from zizer_cli.common.settings import SettingsError, settings_text
 from zizer_cli.session.play import play
 
@@ -65,6 +65,8 @@ def run_session(args: argparse.Namespace) -> int:
     png = graph_path(args)
     try:
         play_session(args, png)
+    except OutputError:
+        raise
     except (SettingsError, CommandError) as error:
         raise CommandError(error) from None
     except native.SpinLimitReached as reached:
