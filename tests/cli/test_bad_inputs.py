@@ -248,6 +248,8 @@ CASES = {
         ([*S, "--storage", ""], 2,
          "argument --storage: names no storage: '' (a database URL, redis://..., or a journal file's path)", True),
         ([*S, "--currency", "XYZ"], 1, CURRENCY.format("XYZ"), True),
+        ([*S, "--plot", "/dev/full"], 1, "cannot write the --plot file '/dev/full': No space left on device", False),
+        ([">/dev/full", *S, "--json"], 1, "cannot write to standard output: No space left on device", False),
     ],
     "install": [
         ([""], 2, "argument folder: names no file or folder: ''", True),

@@ -46,6 +46,26 @@ def test_ctrl_c_ends_every_command_with_one_line_and_status_130(tmp_path, capsys
     assert err.endswith(f"zizer {argv[0]}: interrupted\n") and "Traceback" not in err
 
 
+@pytest.mark.parametrize("old", [None, "the rows of an earlier run\n"])
+def test_ctrl_c_in_a_backtest_leaves_its_per_session_file_as_it_was_and_says_so(tmp_path, capsys, monkeypatch, old):
+    rows = tmp_path / "rows.csv"
+    if old is not None:
+        rows.write_text(old)
+    backtest = native.backtest
+
+    def interrupted_after_some_rows(*args, rows, **kwargs):
+        def taken(played):
+            rows(played)
+            raise KeyboardInterrupt
+        return backtest(*args, rows=taken, **kwargs)
+
+    monkeypatch.setattr(native, "backtest", interrupted_after_some_rows)
+    assert main(["backtest", "--sessions", "2000", "--threads", "2", "--per-session", str(rows)]) == 130
+    assert capsys.readouterr().err == f"zizer backtest: interrupted; the --per-session file '{rows}' was not written\n"
+    assert (rows.read_text() if rows.exists() else None) == old
+    assert list(tmp_path.iterdir()) == ([rows] if old else [])
+
+
 @pytest.fixture
 def without(monkeypatch):
     """without(*modules): the extra's modules that find_spec no longer finds."""
