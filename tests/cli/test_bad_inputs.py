@@ -40,6 +40,9 @@ SETTINGS = {
     "not-json": "{'a': 1}",
     "empty-file": "",
     "latin-1": "\xff",
+    "huge": " " * 2**21,
+    "deep": "[" * 100_000,
+    "long-list": json.dumps({**FORM, "nb_hits_5DS_OV": list(range(1000))}),
 }
 DAMAGED_LINE = "    toggleNineSOVOptions();"
 
@@ -130,6 +133,14 @@ CASES = {
         (["--settings", "{tmp}/missing.json"], 1,
          "cannot read the settings file '{tmp}/missing.json': No such file or directory", True),
         (["--settings", "{dir}"], 1, "cannot read the settings file '{dir}': Is a directory", True),
+        (["--settings", "/dev/zero"], 1, "the settings file '/dev/zero' is not a file (a device or a pipe, which "
+         "the strategy reads as empty)", True),
+        (["--settings", "{settings:deep}"], 1, "the settings file '{settings:deep}' nests its JSON too deep to read",
+         True),
+        (["--settings", "{settings:long-list}"], 1, "the settings file '{settings:long-list}' holds [0, 1, 2, 3, 4, 5, "
+         "6, 7, 8, 9, 10, 11... in nb_hits_5DS_OV; the form takes a whole number of at least 1 (below 2**53)", True),
+        (["--settings", "{settings:huge}"], 1, "the settings file '{settings:huge}' holds 2,097,152 bytes: a "
+         "settings file holds at most 1,048,576", True),
         (["--currency", ""], 1, CURRENCY.format(""), True),
         (["--currency", "XYZ"], 1, CURRENCY.format("XYZ"), True),
         (["--balance", "-1000"], 2, "argument --balance: must be above 0, got '-1000'", True),
@@ -253,6 +264,7 @@ CASES = {
     ],
     "install": [
         ([""], 2, "argument folder: names no file or folder: ''", True),
+        (["{settings:null}"], 1, "not a folder: '{settings:null}'", True),
         (["{host:no-scripts}"], 1, "'{host:no-scripts}/scripts.js' does not exist; " + UNCHANGED, True),
         (["{host:empty-scripts}"], 1, "'{host:empty-scripts}/scripts.js' is empty: it has none of the lines the form "
          "goes after; " + UNCHANGED, True),

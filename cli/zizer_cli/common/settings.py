@@ -10,7 +10,9 @@ Keys the form does not know are left alone: a host's file holds its other fields
 """
 
 import json
+import os
 import pathlib
+import stat
 
 from zizer_cli.common import form as form_reader
 
@@ -39,6 +41,9 @@ FORM = {
     "range_bet_container_OV": "Zizer By Ovellio Low",
 }
 
+# The largest settings file read: the form's is a few kilobytes, and a device such as
+# /dev/zero would never end.
+LARGEST_FILE = 2**20
 JSON_KINDS = {type(None): "null", list: "a list", str: "a text", bool: "true or false",
               int: "a number", float: "a number"}
 
@@ -50,6 +55,15 @@ class SettingsError(ValueError):
 def read_text(path: pathlib.Path) -> str:
     """The file's text, as the strategy module reads it (the runtime's default encoding)."""
     try:
+        status = os.stat(path)
+        if stat.S_ISDIR(status.st_mode):
+            raise IsADirectoryError(21, "Is a directory")
+        if not stat.S_ISREG(status.st_mode):
+            raise SettingsError(f"the settings file '{path}' is not a file (a device or a pipe, which the "
+                                "strategy reads as empty)")
+        if status.st_size > LARGEST_FILE:
+            raise SettingsError(f"the settings file '{path}' holds {status.st_size:,} bytes: a settings file "
+                                f"holds at most {LARGEST_FILE:,}")
         text = path.read_text()
     except UnicodeDecodeError as error:
         raise SettingsError(f"the settings file '{path}' is not text ({error.reason} at byte "
@@ -64,10 +78,18 @@ def read_text(path: pathlib.Path) -> str:
 def parsed(path: pathlib.Path) -> object:
     try:
         return json.loads(read_text(path))
+    except RecursionError:
+        raise SettingsError(f"the settings file '{path}' nests its JSON too deep to read") from None
     except ValueError as error:
         if isinstance(error, SettingsError):
             raise
         raise SettingsError(f"the settings file '{path}' is not valid JSON: {error}") from None
+
+
+def shown(value) -> str:
+    """A value of the file as a refusal shows it: its JSON, cut short."""
+    text = json.dumps(value)
+    return text if len(text) <= 40 else text[:37] + "..."
 
 
 def blank(value) -> bool:
@@ -107,7 +129,7 @@ def check(data: object, path, form: form_reader.Form | None = None) -> dict:
                 raise SettingsError(f"the settings file '{path}' leaves {field.name} empty; "
                                     f"{allowed(field)}")
         elif not fits(field, value):
-            raise SettingsError(f"the settings file '{path}' holds {json.dumps(value)} in "
+            raise SettingsError(f"the settings file '{path}' holds {shown(value)} in "
                                 f"{field.name}; {allowed(field)}")
     return data
 

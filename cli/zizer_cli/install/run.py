@@ -43,7 +43,8 @@ UNCHANGED = "neither file was changed"
 
 def host_folder(args: argparse.Namespace) -> pathlib.Path:
     if not args.folder.is_dir():
-        raise CommandError(f"no such folder: '{args.folder}'")
+        raise CommandError(f"not a folder: '{args.folder}'" if args.folder.exists() else
+                           f"no such folder: '{args.folder}'")
     return args.folder.resolve()
 
 
