@@ -29,9 +29,10 @@ struct TableSetup {
 };
 
 // The spins after which a session that has not ended is ended: far above the
-// longest session of the default money (413 spins in 10,000 sessions, five
-// hours at 45 s a spin), so that only a session that might not end (betting
-// windows nearly always missed, a goal thousands of stakes away) reaches it.
+// longest session of the default money (597 spins in 1,000,000 sessions, 863
+// with half the betting windows missed and half the results late), so that
+// only a session that might not end (betting windows nearly always missed, a
+// goal thousands of stakes away) reaches it.
 inline constexpr long long kDefaultSpinLimit = 100'000;
 
 struct SessionPlan {
