@@ -87,6 +87,7 @@ def damaged_script(folder):
 
 
 HOSTS = {
+    "plain": lambda folder: None, "installed": installed(),
     "no-scripts": no_scripts, "empty-scripts": emptied("scripts.js"), "page-a-folder": page_a_folder,
     "page-not-utf8": not_utf8("index.html"), "scripts-not-utf8": not_utf8("scripts.js"),
     "no-startup-anchor": no_startup_anchor, "installed-no-scripts": installed(no_scripts),
@@ -275,6 +276,8 @@ CASES = {
          "(byte {bytes:scripts-not-utf8/scripts.js}); " + UNCHANGED, True),
         (["{host:no-startup-anchor}"], 1, "'{host:no-startup-anchor}/scripts.js' has no line "
          "'toggleMosaicOptions();' to put the start-up calls after; " + UNCHANGED, True),
+        ([">/dev/full", "{host:plain}"], 1, "cannot write to standard output: No space left on device", False),
+        ([">/dev/full", "{host:installed}"], 1, "cannot write to standard output: No space left on device", False),
     ],
     "uninstall": [
         ([""], 2, "argument folder: names no file or folder: ''", True),
@@ -287,6 +290,7 @@ CASES = {
          True),
         (["{host:installed-page-not-utf8}"], 1, "'{host:installed-page-not-utf8}/index.html' is not text in the "
          "utf-8 encoding (byte {bytes:installed-page-not-utf8/index.html}); " + UNCHANGED, True),
+        ([">/dev/full", "{host:installed}"], 1, "cannot write to standard output: No space left on device", False),
     ],
 }
 

@@ -88,7 +88,10 @@ def run_install(args: argparse.Namespace) -> int:
     held_before = blocks_held(installer, texts)
     script = f"import sys; sys._MEIPASS = sys.argv[1]; import {INSTALLER}"
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
-    done = subprocess.run([sys.executable, "-c", script, str(folder)], env=env, check=False)
+    # The installer's own lines pass through this process's standard output.
+    done = subprocess.run([sys.executable, "-c", script, str(folder)], env=env, check=False,
+                          stdout=subprocess.PIPE, text=True)
+    sys.stdout.write(done.stdout)
     if done.returncode != 0:
         return done.returncode
     missing = [f"{FILE_BLOCKS[name][block]} ({name})"
