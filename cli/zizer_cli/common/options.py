@@ -199,8 +199,9 @@ def check_table(args: argparse.Namespace) -> None:
 def check_seeds(seed: int, sessions: int, option: str) -> None:
     """Refuses sessions whose table seeds SEED to SEED + N - 1 would pass the last seed."""
     if sessions and seed + sessions > SEEDS:
+        most = SEEDS - seed
         raise OptionError(f"--seed {seed} with {option} {sessions:,} would play table seeds past "
-                          f"{SEEDS_TEXT}: at most {SEEDS - seed:,} session{'' if SEEDS - seed == 1 else 's'} from that seed")
+                          f"{SEEDS_TEXT}: at most {most:,} session{'' if most == 1 else 's'} from that seed")
 
 
 def check_settings(args: argparse.Namespace) -> None:

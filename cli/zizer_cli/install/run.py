@@ -132,7 +132,8 @@ def run_uninstall(args: argparse.Namespace) -> int:
         removed = take_out(installer, copies)
         results = {name: read_text(copies / name) for name in texts}
     for name, text in results.items():
-        left = traces(text, [getattr(installer, block) for block in [*FILE_BLOCKS[name], *EARLIER_BLOCKS.get(name, [])]])
+        blocks = [*FILE_BLOCKS[name], *EARLIER_BLOCKS.get(name, [])]
+        left = traces(text, [getattr(installer, block) for block in blocks])
         if left:
             raise CommandError(f"'{folder / name}' holds parts of the strategy that uninstall cannot take out "
                                f"exactly ({len(left)} of its names, such as {', '.join(left[:2])}): a hand-edited "

@@ -38,7 +38,7 @@ in a fresh state:
                         (a skipped turn), True behaves as usual.
     start_time, time_limit   the virtual clock's start and the virtual seconds after
                         which a sleep raises VirtualTimeLimit.
-    spin_limit=0        the spins after which bet_time_closed raises SpinLimitReached
+    spin_limit=0        the spins after which bet_time_closed raises zizer_cli.native.SpinLimitReached
                         (the backtest's spin limit; 0: none).
     keep_log=True       False: the log keeps no call and each graph only its latest
                         update, with the strategy's own lists (a long session stays small).
@@ -70,7 +70,6 @@ host.muted, host.section_length, host.pointer, host.clock (elapsed, sleeps()).
 """
 
 from calllog import Call, CallBudgetExceeded
-from zizer_cli.native import SpinLimitReached
 from casino import DEFAULT_SEED, HOST as host, OLD_WAY, PLAN, Settlement
 from clock import VirtualTimeLimit
 from table_data import CASINO_TABLES, CURRENCY
