@@ -107,6 +107,10 @@ def main(argv: list[str] | None = None) -> int:
     except extras.MissingExtra as missing:
         print(missing, file=sys.stderr)
         return 1
+    except OSError as error:  # a file the command did not name in a line of its own
+        where = f" '{error.filename}'" if error.filename else ""
+        print(f"{command}: cannot use{where}: {error.strerror or error}", file=sys.stderr)
+        return 1
     except KeyboardInterrupt as interrupt:
         print(f"{command}: interrupted" + (f"; {interrupt}" if str(interrupt) else ""), file=sys.stderr)
         return 130

@@ -118,3 +118,16 @@ def test_a_file_that_cannot_be_written_is_refused_before_the_extra_is_asked_for(
     assert main(["backtest", "--plot", str(png)]) == 1
     assert capsys.readouterr().err == (f"zizer backtest: cannot write the --plot file '{png}': "
                                        f"there is no folder '{tmp_path / 'missing'}'\n")
+
+
+@pytest.mark.parametrize("error, line", [
+    (OSError(28, "No space left on device", "out/trials.csv"), "cannot use 'out/trials.csv': No space left on device"),
+    (OSError(5, "Input/output error"), "cannot use: Input/output error"),
+])
+def test_a_file_error_no_command_named_still_ends_in_one_line(capsys, monkeypatch, error, line):
+    def failing(*args, **kwargs):
+        raise error
+
+    monkeypatch.setattr(ceiling_run, "solve", failing)
+    assert main(["ceiling"]) == 1
+    assert capsys.readouterr() == ("", f"zizer ceiling: {line}\n")

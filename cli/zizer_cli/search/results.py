@@ -15,6 +15,7 @@ from zizer_cli import native
 from zizer_cli.backtest.runner import ROW_COLUMNS
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common import files
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
 from zizer_cli.search.space import BASE_UNIT, Space
@@ -91,13 +92,28 @@ def measure(search: Search, study) -> dict:
             "ceiling": ceiling.figures(a.casino, search.context.table, a.balance, a.goal, a.max_loss)}
 
 
+def unwritten(path: pathlib.Path, error: OSError) -> CommandError:
+    return CommandError(f"cannot write '{path}': {error.strerror or error}")
+
+
 def write_settings(path: pathlib.Path, settings: dict) -> None:
-    files.write_text(path, json.dumps(settings))
+    try:
+        files.write_text(path, json.dumps(settings))
+    except OSError as error:
+        raise unwritten(path, error) from None
 
 
 def write_trials(search: Search, study, path: pathlib.Path) -> int:
     """trials.csv: every trial, its settings, search figures and state; returns the number
     of finished trials."""
+    try:
+        write_rows(search, study, path)
+    except OSError as error:
+        raise unwritten(path, error) from None
+    return len(finished(study))
+
+
+def write_rows(search: Search, study, path: pathlib.Path) -> None:
     names = [f.name for f in search.space.form.fields]
     figure_names = ["success_percent", "ci95_low", "ci95_high", "net_mean"]
     with files.replaced(path, "w", newline="") as file:
@@ -110,7 +126,6 @@ def write_trials(search: Search, study, path: pathlib.Path) -> int:
             settings = trial.user_attrs.get("settings", {})
             writer.writerow([trial.number, trial.state.name, trial.user_attrs.get(BASE_UNIT, ""), *values,
                              *(settings.get(name, "") for name in names)])
-    return len(finished(study))
 
 
 def space_summary(space: Space) -> dict:
