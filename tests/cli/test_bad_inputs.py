@@ -163,6 +163,8 @@ CASES = {
         (["--settings", "{settings:null}"], 1, NOT_OBJECT % ("null", "null"), True),
         (["--currency", "XYZ"], 1, CURRENCY.format("XYZ"), True),
         (["--miss-rate", "1"], 2, MISS_RATE_1, True),
+        (["--seed", LAST_SEED], 1, "--seed {seed} with its backtest's 10,000 sessions would play table seeds past "
+         "2**64 - 1: at most 1 session from that seed".format(seed=LAST_SEED), True),
     ],
     "estimate": [
         (["--balance", "0"], 2, "argument --balance: must be above 0, got '0'", True),

@@ -196,12 +196,13 @@ def check_table(args: argparse.Namespace) -> None:
     args.currency = currencies[args.currency.strip().casefold()]
 
 
-def check_seeds(seed: int, sessions: int, option: str) -> None:
-    """Refuses sessions whose table seeds SEED to SEED + N - 1 would pass the last seed."""
+def check_seeds(seed: int, sessions: int, what: str) -> None:
+    """Refuses sessions whose table seeds SEED to SEED + N - 1 would pass the last seed;
+    `what` names them ("--sessions 2")."""
     if sessions and seed + sessions > SEEDS:
         most = SEEDS - seed
-        raise OptionError(f"--seed {seed} with {option} {sessions:,} would play table seeds past "
-                          f"{SEEDS_TEXT}: at most {most:,} session{'' if most == 1 else 's'} from that seed")
+        raise OptionError(f"--seed {seed} with {what} would play table seeds past {SEEDS_TEXT}: at most "
+                          f"{most:,} session{'' if most == 1 else 's'} from that seed")
 
 
 def check_settings(args: argparse.Namespace) -> None:
@@ -245,7 +246,7 @@ def check(args: argparse.Namespace) -> None:
         check_table(args)
     for option in SEEDED:
         if hasattr(args, option) and hasattr(args, "seed"):
-            check_seeds(args.seed, getattr(args, option), "--" + option)
+            check_seeds(args.seed, getattr(args, option), f"--{option} {getattr(args, option):,}")
     for own in getattr(args, "checks", ()):
         own(args)
     check_settings(args)
