@@ -214,7 +214,7 @@ def test_malformed_fixes_and_ranges_are_usage_errors(tmp_path, capsys, argv, say
 
 
 @pytest.mark.parametrize(("argv", "says"), [
-    (["--fix", "nb_hits_9s_OV=0"], "nb_hits_9s_OV takes a whole number from 1, not '0'"),
+    (["--fix", "nb_hits_9s_OV=0"], "nb_hits_9s_OV takes a whole number from 1 to 2**53 - 1, not '0'"),
     (["--from", "{tmp}/missing.json"], "cannot read the settings file"),
 ])
 def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says):

@@ -77,6 +77,7 @@ def test_number_fields_range_from_the_forms_minimum_to_the_default_bound_or_the_
     ({"option_menu_five_ds_OV": "Martingale"}, {}, "is not a choice of option_menu_five_ds_OV"),
     ({"nb_hits_5DS_OV": "0"}, {}, "takes a whole number from 1"),
     ({"5DS_prog_1_OV": "2.5"}, {}, "takes a whole number from 2"),
+    ({"9s_prog_1_OV": "99999999999999999999"}, {}, r"takes a whole number from 2 to 2\*\*53 - 1, not '9"),
     ({"option_menu_first_street_OV": "Street #4", "option_menu_third_street_OV": "Street #4"}, {},
      "the same street is fixed twice"),
     ({"option_menu_gp_first_street_OV": "Street #11", "option_menu_gp_second_street_OV": "Street #2"}, {},

@@ -9,25 +9,25 @@ from the installer's payload) and the base unit, as Optuna parameters.
   lies above the first; in a group of three no street comes twice (the group's streets go
   to its menus in the menus' order: the engine leaves the same three open in any order).
 - The menus and fields of a container that the scripts show only for some choices are
-  sampled only for those choices (the form's SHOWN_WHEN): the French setup's menus for the French
-  setup of the regular option, its streets for their half, the regular streets for the
-  regular setup of the regular option.
+  sampled only for those choices (the form's SHOWN_WHEN): the French setup's menus for the
+  French setup of the regular option, its streets for their half, the regular streets for
+  the regular setup of the regular option.
 - The base unit ranges over the table's candidate units that the optimal-base-unit
   operation considers (those not above the goal, the balance and the loss limit).
 
 `--fix KEY=VALUE` holds a field (or `base_unit`, one of the candidate units) at one value:
 a parameter left with one value is not sampled at all. A key is fixed or ranged, not
-both; `--range` takes a number field (whole numbers within the form's bounds) or the base
-unit. A trial's settings are a settings file as the host saves it
-from the form: the value of every field the form shows for its choices, as text, in the
-form's order.
+both; `--range` takes a number field (whole numbers within the form's bounds, below 2**53
+where it sets none) or the base unit. A trial's settings are a settings file as the host
+saves it from the form: the value of every field the form shows for its choices, as text,
+in the form's order.
 """
 
+import argparse
 import dataclasses
 import hashlib
 import itertools
 import json
-import argparse
 import re
 
 from zizer_cli.common import types
@@ -139,9 +139,9 @@ class Space:
             raise SpaceError(f"'{text}' is not a choice of {name}: "
                              + ", ".join(f"'{value}'" for value, _ in field.options))
         value = int(text) if re.fullmatch(r"-?\d+", str(text)) else None
-        if value is None or value < field.low or (field.high is not None and value > field.high):
-            raise SpaceError(f"{name} takes a whole number from {field.low}"
-                             + (f" to {field.high}" if field.high is not None else "") + f", not '{text}'")
+        if value is None or not field.low <= value <= field.highest:
+            raise SpaceError(f"{name} takes a whole number from {field.low} to {types.bound_text(field.highest)}, "
+                             f"not '{text}'")
         return str(value)
 
     def fixed_unit(self, text: str):
@@ -150,9 +150,10 @@ class Space:
             unit = types.amount(text)
         except argparse.ArgumentTypeError:
             unit = None
-        for candidate in self.base_units:
-            if unit is not None and candidate == unit:
-                return candidate
+        if unit is not None:
+            for candidate in self.base_units:
+                if candidate == unit:
+                    return candidate
         raise SpaceError(f"{BASE_UNIT}={text} is not one of the table's base units that the money allows: "
                          + ", ".join(map(str, self.base_units)))
 
