@@ -26,9 +26,9 @@ namespace {
 namespace bt = zizer::backtest;
 using namespace nb::literals;
 
-// By bt::Outcome: the session record's words, or an error.
+// By bt::Outcome: the session record's words, an error, the spin limit.
 constexpr const char* kOutcomes[] = {session::outcome_word(true), session::outcome_word(false),
-                                     "error"};
+                                     "error", "spin limit"};
 
 std::string text(nb::handle value, const char* what) {
   if (!PyUnicode_Check(value.ptr())) {
@@ -49,7 +49,8 @@ casino::Placement placement_of(const std::string& name) {
 bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle table,
                         nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                         nb::handle goal, nb::handle max_loss, const std::string& placement,
-                        double miss_rate, double late_rate, nb::handle la_partage) {
+                        double miss_rate, double late_rate, long long spin_limit,
+                        nb::handle la_partage) {
   // The conversions look the strategy module's operations up by name.
   set_module(nb::module_::import_("Zizer_By_Ovellio"));
   bt::SessionPlan plan;
@@ -61,6 +62,8 @@ bt::SessionPlan plan_of(nb::handle settings, nb::handle casino_name, nb::handle 
   text(currency, "currency");  // the chips are the table's in every currency
   plan.table.placement = placement_of(placement);
   plan.table.timing = {miss_rate, late_rate};
+  if (spin_limit < 0) throw nb::value_error("spin_limit must be 0 (none) or more");
+  plan.spin_limit = spin_limit;
   plan.table.la_partage = la_partage.is_none() ? casino::is_la_partage(plan.table.table)
                                                : contains(la_partage, table);
   plan.strategy = convert_setup(settings);
@@ -154,6 +157,7 @@ nb::dict report(const bt::Backtest& run, bool histograms) {
   result["won"] = summary.won;
   result["lost"] = summary.lost;
   result["errors"] = summary.errors;
+  result["spin_limit"] = summary.spin_limited;
   nb::dict spins = quantiles_of(summary.spins);
   spins["total"] = summary.spins_total;
   result["spins"] = spins;
@@ -169,6 +173,7 @@ nb::dict report(const bt::Backtest& run, bool histograms) {
     tally["loss_limit"] = t.loss_limit;
     tally["table_limit"] = t.table_limit;
     tally["errors"] = t.errors;
+    tally["spin_limit"] = t.spin_limit;
     recoveries[session::engine_name(engine)] = tally;
   }
   result["recoveries"] = recoveries;
@@ -226,11 +231,11 @@ nb::dict backtest(nb::handle settings, nb::handle casino_name, nb::handle table,
                   nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                   nb::handle goal, nb::handle max_loss, const std::string& placement,
                   std::size_t sessions, std::uint64_t seed, unsigned threads, double miss_rate,
-                  double late_rate, nb::handle la_partage, nb::handle progress, nb::handle rows,
+                  double late_rate, long long spin_limit, nb::handle la_partage, nb::handle progress, nb::handle rows,
                   bool trace, bool histograms, nb::handle payouts) {
   bt::SessionPlan plan =
       plan_of(settings, casino_name, table, currency, base_unit, initial_balance, goal, max_loss,
-              placement, miss_rate, late_rate, la_partage);
+              placement, miss_rate, late_rate, spin_limit, la_partage);
   plan.table.payouts = payouts_of(payouts);
   nb::list collected;
   const bool keep_rows = !rows.is_none() && !(PyBool_Check(rows.ptr()) && rows.ptr() == Py_False);
@@ -254,15 +259,18 @@ void bind_backtest(nb::module_& m) {
   nb::list columns;
   for (const char* column : kRowColumns) columns.append(column);
   m.attr("ROW_COLUMNS") = nb::tuple(columns);
+  m.attr("DEFAULT_SPIN_LIMIT") = bt::kDefaultSpinLimit;
   m.def("backtest", &backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
         "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
-        "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "la_partage"_a = nb::none(),
+        "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "spin_limit"_a = bt::kDefaultSpinLimit,
+        "la_partage"_a = nb::none(),
         "progress"_a = nb::none(), "rows"_a = false, "trace"_a = false,
         "histograms"_a = false, "payouts"_a = nb::none(),
         "Plays `sessions` sessions of the strategy as `settings` (the settings file's mapping) "
         "set it up, session i at the table seeded seed + i, over `threads` threads (0: every "
-        "core), and returns their figures. `la_partage`: the tables where a zero gives back "
+        "core), and returns their figures. A session that has settled `spin_limit` rounds "
+        "without ending is ended there, its outcome 'spin limit' (0: no limit). `la_partage`: the tables where a zero gives back "
         "half of the even-money stakes (default: the casino's). `progress(played, sessions)` "
         "is called now and then on this thread. `rows`: a row per session, its values named by "
         "ROW_COLUMNS (final_balance is the strategy's tracked balance): True returns them as "

@@ -87,6 +87,9 @@ class NativeSession final : public engines::RecoveryRecord, public casino::Round
       outcome = play_recovery(recovery, plan_.strategy, start, host_, platform_, *this);
     } catch (const casino::Interrupted&) {
       throw;
+    } catch (const casino::SpinLimitReached&) {
+      ++tally.spin_limit;
+      throw;
     } catch (...) {
       ++tally.errors;
       throw;
@@ -157,13 +160,16 @@ RecoveryTally& RecoveryTally::operator+=(const RecoveryTally& other) {
   loss_limit += other.loss_limit;
   table_limit += other.table_limit;
   errors += other.errors;
+  spin_limit += other.spin_limit;
   return *this;
 }
 
 Seat::Seat(const SessionPlan& plan)
     : table_(0, plan.table.timing, plan.table.payouts),
       host_(table_, casino::table_data(plan.table.table), plan.table.la_partage,
-            plan.table.placement) {}
+            plan.table.placement) {
+  table_.limit_spins(plan.spin_limit);
+}
 
 SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& draws, Seat& seat,
                            const std::atomic<bool>* stop,
@@ -182,6 +188,8 @@ SessionResult play_session(const SessionPlan& plan, const casino::TableDraws& dr
     session::play_session(plan.money, options, session, host, platform);
   } catch (const casino::Interrupted&) {
     throw;
+  } catch (const casino::SpinLimitReached&) {
+    result.outcome = Outcome::spin_limit;
   } catch (const std::exception& error) {
     result.outcome = Outcome::error;
     result.error = error.what();

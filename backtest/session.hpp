@@ -28,14 +28,23 @@ struct TableSetup {
   casino::PayoutRatios payouts = casino::kWheelPayouts;  // what the table pays
 };
 
+// The spins after which a session that has not ended is ended: far above the
+// longest session of the default money (597 spins in 1,000,000 sessions, 863
+// with half the betting windows missed and half the results late), so that
+// only a session that might not end (betting windows nearly always missed, a
+// goal thousands of stakes away) reaches it.
+inline constexpr long long kDefaultSpinLimit = 100'000;
+
 struct SessionPlan {
   StrategySetup strategy;
   session::SessionMoney money;
   casino::Amount casino_balance;  // the casino's balance at the start: the initial balance
   TableSetup table;
+  long long spin_limit = kDefaultSpinLimit;  // 0: none
 };
 
-enum class Outcome : std::uint8_t { won, lost, error };
+// spin_limit: the session had settled plan.spin_limit rounds without ending.
+enum class Outcome : std::uint8_t { won, lost, error, spin_limit };
 
 // How the recoveries of one engine ran and ended.
 struct RecoveryTally {
@@ -44,6 +53,7 @@ struct RecoveryTally {
   long long loss_limit = 0;   // it stopped: the next wager would pass the loss limit
   long long table_limit = 0;  // it stopped: a unit above the table's maximum
   long long errors = 0;       // an error ended it (and the session)
+  long long spin_limit = 0;   // the session's spin limit ended it (and the session)
 
   RecoveryTally& operator+=(const RecoveryTally& other);
 };

@@ -36,8 +36,12 @@ void Tally::add(const SessionResult& session) {
       ++errors_;
       ++errors_by_message_[session.error];
       break;
+    case Outcome::spin_limit:
+      ++spin_limited_;
+      break;
   }
-  if (session.outcome != Outcome::error) edge74_ended_.add(session.edge74);
+  if (session.outcome == Outcome::won || session.outcome == Outcome::lost)
+    edge74_ended_.add(session.edge74);
   spins_ += session.spins;
   spin_counts_.add(session.spins);
   drawdowns_.add(ticks_of(session.drawdown));
@@ -66,6 +70,7 @@ Tally& Tally::operator+=(const Tally& other) {
   won_ += other.won_;
   lost_ += other.lost_;
   errors_ += other.errors_;
+  spin_limited_ += other.spin_limited_;
   spins_ += other.spins_;
   spin_counts_.merge(other.spin_counts_);
   drawdowns_.merge(other.drawdowns_);
@@ -91,7 +96,8 @@ Tally& Tally::operator+=(const Tally& other) {
 }
 
 Summary::Summary(const Tally& t)
-    : sessions(t.sessions_), won(t.won_), lost(t.lost_), errors(t.errors_), spins_total(t.spins_),
+    : sessions(t.sessions_), won(t.won_), lost(t.lost_), errors(t.errors_),
+      spin_limited(t.spin_limited_), spins_total(t.spins_),
       books_differ(t.books_differ_), recoveries(t.recoveries_),
       errors_by_message(t.errors_by_message_), seconds(t.microseconds_.to_double() / kMicroseconds) {
   spin_counts = t.spin_counts_.sorted();

@@ -32,7 +32,7 @@ class Tally {
   friend struct Summary;
 
   casino::Amount initial_;
-  std::int64_t sessions_ = 0, won_ = 0, lost_ = 0, errors_ = 0;
+  std::int64_t sessions_ = 0, won_ = 0, lost_ = 0, errors_ = 0, spin_limited_ = 0;
   std::int64_t spins_ = 0;
   Histogram spin_counts_, drawdowns_, results_;  // drawdowns and results in ticks
   ExactSum result_won_, result_lost_;
@@ -60,7 +60,7 @@ struct Summary {
 
   explicit Summary(const Tally& tally);
 
-  std::int64_t sessions = 0, won = 0, lost = 0, errors = 0;
+  std::int64_t sessions = 0, won = 0, lost = 0, errors = 0, spin_limited = 0;
   std::int64_t spins_total = 0;
   Spread spins;
   Quantiles drawdown;

@@ -124,12 +124,13 @@ nb::dict campaign(nb::handle settings, nb::handle casino_name, nb::handle table,
                   nb::handle currency, nb::handle base_unit, nb::handle initial_balance,
                   nb::handle goal, nb::handle max_loss, const std::string& placement,
                   std::size_t campaigns, std::size_t sessions, std::uint64_t seed,
-                  unsigned threads, double miss_rate, double late_rate, nb::handle la_partage,
+                  unsigned threads, double miss_rate, double late_rate, long long spin_limit,
+                  nb::handle la_partage,
                   nb::handle floor, nb::handle target, nb::handle stop_loss, nb::handle progress,
                   nb::handle rows, std::size_t paths, nb::handle payouts) {
   backtest::SessionPlan plan =
       plan_of(settings, casino_name, table, currency, base_unit, initial_balance, goal, max_loss,
-              placement, miss_rate, late_rate, la_partage);
+              placement, miss_rate, late_rate, spin_limit, la_partage);
   plan.table.payouts = payouts_of(payouts);
   cm::Rules rules{sessions, {}, amount_of(target, "the target"), amount_of(stop_loss, "the stop-loss")};
   rules.floor = floor.is_none() ? cs::exact_amount(plan.money.max_loss.value(), "the max loss")
@@ -175,8 +176,8 @@ void bind_campaign(nb::module_& m) {
   m.def("campaign", &campaign, "settings"_a, "casino"_a, "table"_a, "currency"_a, "base_unit"_a,
         "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(), "placement"_a = "old-way",
         "campaigns"_a = 10000, "sessions_per_campaign"_a = 30, "seed"_a = 0, "threads"_a = 0,
-        "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "la_partage"_a = nb::none(),
-        "floor"_a = nb::none(), "target"_a = nb::none(), "stop_loss"_a = nb::none(),
+        "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "spin_limit"_a = backtest::kDefaultSpinLimit,
+        "la_partage"_a = nb::none(), "floor"_a = nb::none(), "target"_a = nb::none(), "stop_loss"_a = nb::none(),
         "progress"_a = nb::none(), "rows"_a = nb::none(), "paths"_a = 0,
         "payouts"_a = nb::none(),
         "Plays `campaigns` campaigns of up to `sessions_per_campaign` (K) sessions of the "

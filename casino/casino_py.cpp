@@ -58,20 +58,34 @@ void bind_casino(nb::module_& m) {
   m.attr("SHOWN_RESULTS") = zizer::kShownResults;
   m.attr("CURRENCY") = std::string(cs::kCurrency);
   m.attr("START_TIME") = cs::VirtualPlatform::kStartTime;
+  m.def("exact_ticks",
+        [](double amount) -> std::optional<Ticks> {
+          const std::optional<cs::Amount> exact = cs::Amount::from_double(amount);
+          return exact ? std::optional<Ticks>(exact->ticks()) : std::nullopt;
+        },
+        "amount"_a,
+        "The ticks of an amount as the casino holds it (the decimal the runtime prints for the "
+        "float, in whole millionths), or None where it has more than six decimals or lies "
+        "beyond the casino's range.");
   nb::list even_chances;  // the spot names of EvenChance's fields, in its order
   const auto [first_field, last_field] = cs::index_range(cs::SpotKind::even_chance);
   for (int field = first_field; field <= last_field; ++field)
     even_chances.append(cs::spot_name(cs::even_chance_spot(EvenChance(field))));
   m.attr("EVEN_CHANCES") = nb::tuple(even_chances);
 
+  nb::exception<cs::SpinLimitReached>(m, "SpinLimitReached", PyExc_RuntimeError);
+
   nb::class_<cs::Table>(m, "Table",
                         "A roulette table in rounds, seeded like random.Random(seed); amounts in "
                         "ticks (TICKS_PER_UNIT to the currency unit).")
       .def("__init__",
-           [](cs::Table* self, std::uint64_t seed, double miss_rate, double late_rate) {
+           [](cs::Table* self, std::uint64_t seed, double miss_rate, double late_rate,
+              long long spin_limit) {
+             if (spin_limit < 0) throw nb::value_error("spin_limit must be 0 (none) or more");
              new (self) cs::Table(seed, cs::Timing{miss_rate, late_rate});
+             self->limit_spins(spin_limit);
            },
-           "seed"_a, "miss_rate"_a = 0.0, "late_rate"_a = 0.0)
+           "seed"_a, "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "spin_limit"_a = 0)
       .def("show_history", &cs::Table::show_history, "latest_first"_a)
       .def("queue_results", &cs::Table::queue_results, "results"_a)
       .def("can_I_bet", &cs::Table::can_I_bet)

@@ -296,6 +296,28 @@ TEST(Table, ALateResultClosesBettingUntilTheNextResultTurn) {
   EXPECT_TRUE(table.can_I_bet());
 }
 
+TEST(Table, TheSpinLimitEndsTheNextCloseAndStaysThroughAReopen) {
+  for (const Timing timing : {Timing{}, Timing{1.0, 0.0}, Timing{0.0, 1.0}}) {
+    Table table(5, timing);
+    table.limit_spins(2);
+    for (int spins = 0; spins < 2;) spins += table.bet_time_closed(false);
+    EXPECT_EQ(table.round(), 3);
+    try {
+      table.bet_time_closed(false);
+      ADD_FAILURE() << "the third close went through";
+    } catch (const SpinLimitReached& reached) {
+      EXPECT_EQ(reached.limit, 2);
+      EXPECT_STREQ(reached.what(), "the session reached the spin limit of 2 spins");
+    }
+    EXPECT_EQ(table.round(), 3);  // nothing settled
+    table.reopen(table_draws(6, timing));
+    for (int spins = 0; spins < 2;) spins += table.bet_time_closed(false);
+    EXPECT_THROW(table.bet_time_closed(false), SpinLimitReached);
+  }
+  Table unlimited(5);
+  for (int spin = 0; spin < 1000; ++spin) ASSERT_TRUE(unlimited.bet_time_closed(false));
+}
+
 TEST(Table, TimingDrawsComeFromTheirOwnGeneratorAndRatesOfZeroDrawNothing) {
   // The wheel gives the same results whatever the timing draws.
   Table plain(11), timed(11, {0.5, 0.5});

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace zizer::casino {
 
@@ -106,7 +107,13 @@ void Table::queue_results(const std::vector<int>& results) {
   queued_.assign(results.rbegin(), results.rend());
 }
 
+SpinLimitReached::SpinLimitReached(long long limit)
+    : std::runtime_error("the session reached the spin limit of " + std::to_string(limit) +
+                         " spins"),
+      limit(limit) {}
+
 bool Table::bet_time_closed(bool la_partage) {
+  if (spin_limit_ > 0 && round_ > spin_limit_) throw SpinLimitReached(spin_limit_);
   if (state_ == State::open && draw(timing_.late_rate)) {
     state_ = State::late;
     return false;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "casino/amount.hpp"
@@ -41,6 +42,14 @@ struct Timing {
 };
 // Throws std::invalid_argument for a rate outside 0 to 1.
 void check_timing(const Timing& timing);
+
+// The end of a session that reached its spin limit: raised by a table asked to
+// close betting once it has settled as many rounds as its limit allows.
+class SpinLimitReached : public std::runtime_error {
+ public:
+  explicit SpinLimitReached(long long limit);
+  long long limit;
+};
 
 // A settled round. Results above 36 are values a table was told to show
 // that are no wheel number: they win nothing.
@@ -98,7 +107,13 @@ class Table {
   }
   // Closes betting and settles the round (true), or finds the result late
   // (false). `la_partage`: a zero gives back half of every even-money stake.
+  // Throws SpinLimitReached once the table has settled its spin limit's
+  // rounds, whatever lies on the layout.
   bool bet_time_closed(bool la_partage);
+  // The rounds a session may have settled before the next bet_time_closed
+  // ends it (0: no limit). It stays through reopen.
+  void limit_spins(long long limit) { spin_limit_ = limit; }
+  long long spin_limit() const { return spin_limit_; }
 
   // The result `back` rounds ago, 1 the latest; std::out_of_range when the
   // table shows fewer.
@@ -151,6 +166,7 @@ class Table {
   std::optional<Amount> chip_;
   Amount balance_;
   long long round_ = 1;
+  long long spin_limit_ = 0;
   Settlement last_{};
 };
 

@@ -26,8 +26,7 @@ namespace zizer::session {
 struct DriverSettings {
   long long hits_5DS = 0;  // hits in which the five-double-street recovery wins back
   long long hits_9s = 0;   // hits in which the nine-street recovery wins back
-  bool click_black = false;  // the colour clicked: black, else red
-  bool red_wins = false;     // the colour counted as winning: red, else black
+  bool black = false;        // the colour clicked and counted: black, else red
   bool odd = false;          // the parity clicked and counted: odd, else even
   bool high = false;         // the half clicked and counted: 19-36, else 1-18
 };
@@ -243,7 +242,7 @@ class Session {
       bet_amount_ = (30 * money_.base_unit).rounded(2);
       place_chips((10 * money_.base_unit).rounded(2), [&] {
         click([&] {
-          table_.click_on(settings_.click_black ? EvenChance::black : EvenChance::red);
+          table_.click_on(settings_.black ? EvenChance::black : EvenChance::red);
         });
         click([&] { table_.click_on(settings_.odd ? EvenChance::odd : EvenChance::even); });
         click([&] {
@@ -328,7 +327,7 @@ class Session {
   void settle() {
     const int r = result_;
     if (step_ == Step::even_money_grind) {
-      const bool colour = r != 0 && is_red(r) == settings_.red_wins;
+      const bool colour = r != 0 && is_red(r) != settings_.black;
       const bool parity = r != 0 && (r % 2 == 1) == settings_.odd;
       const bool half = r != 0 && (r >= 19) == settings_.high;
       switch (int(colour) + int(parity) + int(half)) {

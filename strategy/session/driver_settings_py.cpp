@@ -34,9 +34,9 @@ session::DriverSettings read_driver_settings(nb::handle data) {
   session::DriverSettings settings;
   settings.hits_5DS = hits(data, st::hits_5DS);
   settings.hits_9s = hits(data, st::hits_9s);
-  nb::object color = setting(data, st::color);
-  settings.click_black = equals(color, nb::str("Zizer By Ovellio Black"));
-  settings.red_wins = equals(color, nb::str("Zizer By Ovellio Red"));
+  // The colour that the grind clicks is the colour it settles: black for the
+  // form's black text, red for any other (the form's red, a hand-edited text).
+  settings.black = equals(setting(data, st::color), nb::str("Zizer By Ovellio Black"));
   settings.odd = equals(setting(data, st::parity), nb::str("Zizer By Ovellio Odd"));
   settings.high = equals(setting(data, st::range), nb::str("Zizer By Ovellio High"));
   return settings;

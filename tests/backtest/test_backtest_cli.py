@@ -10,6 +10,7 @@ import pytest
 import Rotavex
 import Zizer_By_Ovellio
 
+from zizer_cli import native
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import confidence_interval
 from zizer_cli.session.play import play
@@ -159,7 +160,13 @@ def test_a_settings_file_the_strategy_cannot_start_from(tmp_path, capsys, conten
 def test_a_settings_file_whose_values_the_engines_refuse(tmp_path, capsys):
     path = tmp_path / "form.json"
     path.write_text(json.dumps({**FORM, "5DS_prog_2_OV": "two"}))
-    r = backtest_json(capsys, "--settings", str(path))
+    # the command line refuses the file before any work ...
+    assert main(["backtest", "--settings", str(path)]) == 1
+    assert capsys.readouterr().err == (f"zizer backtest: the settings file '{path}' holds \"two\" in 5DS_prog_2_OV; "
+                                       "the form takes a whole number of at least 2 (below 2**53)\n")
+    # ... whose sessions end where the engine first reads the value, in the backtest as in the module
+    r = native.backtest({**FORM, "5DS_prog_2_OV": "two"}, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100,
+                        500, sessions=200, threads=2)
     assert r["errors"] == r["recoveries"]["DIZ_Five_Double_Streets"]["errors"] > 0
     assert list(r["error_messages"]) == ["ValueError: invalid literal for int() with base 10: 'two'"]
     with pytest.raises(ValueError, match="'two'"):
@@ -174,3 +181,24 @@ def test_the_demo_ends_with_the_backtest_report(capsys, tmp_path, monkeypatch):
     assert report.startswith("Zizer By Ovellio as played at BCGame, Immersive Roulette (USD)")
     assert "10,000 sessions (table seeds 20240601 to 20250600)" in report
     assert re.search(r"^Success: [\d.]+% of 10,000 sessions", report, re.M)
+
+
+def test_sessions_at_the_spin_limit_are_counted_apart_in_the_json_the_rows_and_the_report(tmp_path, capsys):
+    rows_file = tmp_path / "rows.csv"
+    args = ["--miss-rate", "0.95", "--spin-limit", "150"]
+    r = backtest_json(capsys, *args, "--per-session", str(rows_file))
+    assert 0 < r["spin_limit"] < r["sessions"] and r["errors"] == 0
+    assert r["won"] + r["lost"] + r["spin_limit"] == r["sessions"] == 300
+    assert r["spins"]["max"] == 150 and r["options"]["spin_limit"] == 150
+    for t in r["recoveries"].values():
+        assert t["runs"] == t["won_back"] + t["loss_limit"] + t["table_limit"] + t["errors"] + t["spin_limit"]
+    assert sum(t["spin_limit"] for t in r["recoveries"].values()) > 0
+    with open(rows_file, newline="") as file:
+        rows = list(csv.DictReader(file))
+    limited = [row for row in rows if row["outcome"] == "spin limit"]
+    assert len(limited) == r["spin_limit"] and {row["spins"] for row in limited} == {"150"}
+    assert main(["backtest", *SMALL, *args]) == 0
+    report = capsys.readouterr().out
+    assert (f"Outcomes: {r['won']:,} won, {r['lost']:,} lost, {r['spin_limit']:,} stopped at the spin limit "
+            "(150 spins), 0 ended by an error") in report.splitlines()
+    assert "at the session's spin limit" in report

@@ -10,6 +10,7 @@ import pytest
 
 from draws import form, play
 from zizer_cli import native
+from zizer_cli.common.settings import FORM
 
 SEED = 20261224
 BACKTESTS = int(os.environ.get("ZIZER_BOOKS_BACKTESTS", 500))
@@ -45,3 +46,17 @@ def test_a_backtest_is_the_same_whatever_the_thread_count(threads):
     for run in runs:
         run.pop("threads")
     assert runs[0] == runs[1]
+
+
+@pytest.mark.parametrize("colour", ["Zizer By Ovellio Red", "Zizer By Ovellio Black", "Purple", "", None])
+def test_a_colour_text_outside_the_form_is_clicked_and_settled_alike(colour):
+    # Any text but the black one clicks red and counts red; a setting that counted the
+    # other colour would leave nearly every session's books unexplained.
+    settings = {**FORM, "color_bet_container_OV": colour}
+    result = native.backtest(settings, "BCGame", "Immersive Roulette", "USD", 1, 1000, 100, 500,
+                             sessions=2000, threads=2)
+    assert result["errors"] == 0 and result["books_differ"]["unexplained"] == 0
+    same_as = "Zizer By Ovellio Black" if colour == "Zizer By Ovellio Black" else "Zizer By Ovellio Red"
+    assert result["won"] == native.backtest({**FORM, "color_bet_container_OV": same_as}, "BCGame",
+                                            "Immersive Roulette", "USD", 1, 1000, 100, 500,
+                                            sessions=2000, threads=2)["won"]

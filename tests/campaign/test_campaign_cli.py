@@ -155,8 +155,8 @@ def test_unreadable_options_are_refused_by_the_parser(capsys, unplayed, args, li
     with pytest.raises(SystemExit) as ended:
         main(["campaign", *args])
     out, err = capsys.readouterr()
-    assert ended.value.code == 2 and out == ""
-    assert err.splitlines()[-1] == f"zizer campaign: error: {line}"
+    assert ended.value.code == 1 and out == ""
+    assert err == f"zizer campaign: {line}\n"
 
 
 def test_seeds_past_2_64_minus_1_are_refused_before_any_work(tmp_path, capsys):

@@ -114,8 +114,9 @@ def test_an_unwritable_plot_is_refused_before_any_work(tmp_path, capsys, monkeyp
 
 
 def test_money_the_solver_refuses_ends_with_one_line(capsys):
-    assert main(["ceiling", "--goal", "0"]) == 1
-    assert capsys.readouterr().err == "zizer ceiling: the goal must be above 0\n"
+    assert main(["ceiling", "--balance", "100000", "--max-loss", "50000", "--goal", "10000"]) == 1
+    assert capsys.readouterr().err == ("zizer ceiling: the money spans 600000 balances of the table's grid; "
+                                       "the limit is 200000\n")
 
 
 def test_the_backtest_shows_the_ceiling(capsys):

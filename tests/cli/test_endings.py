@@ -34,7 +34,7 @@ INTERRUPTED = {
     "search, measuring the holdout": (["search", "--sessions", "100", "--holdout", "100", "--trials", "2",
                                        "--threads", "2", "--progress", "never", "--out", "{tmp}/search"],
                                       search_results, "measure"),
-    "install": (["install", "{tmp}"], install_run, "load_installer"),
+    "install": (["install", "{tmp}"], install_run, "host_texts"),
 }
 
 
@@ -45,6 +45,26 @@ def test_ctrl_c_ends_every_command_with_one_line_and_status_130(tmp_path, capsys
     assert main([a.replace("{tmp}", str(tmp_path)) for a in argv]) == 130
     err = capsys.readouterr().err
     assert err.endswith(f"zizer {argv[0]}: interrupted\n") and "Traceback" not in err
+
+
+@pytest.mark.parametrize("old", [None, "the rows of an earlier run\n"])
+def test_ctrl_c_in_a_backtest_leaves_its_per_session_file_as_it_was_and_says_so(tmp_path, capsys, monkeypatch, old):
+    rows = tmp_path / "rows.csv"
+    if old is not None:
+        rows.write_text(old)
+    backtest = native.backtest
+
+    def interrupted_after_some_rows(*args, rows, **kwargs):
+        def taken(played):
+            rows(played)
+            raise KeyboardInterrupt
+        return backtest(*args, rows=taken, **kwargs)
+
+    monkeypatch.setattr(native, "backtest", interrupted_after_some_rows)
+    assert main(["backtest", "--sessions", "2000", "--threads", "2", "--per-session", str(rows)]) == 130
+    assert capsys.readouterr().err == f"zizer backtest: interrupted; the --per-session file '{rows}' was not written\n"
+    assert (rows.read_text() if rows.exists() else None) == old
+    assert list(tmp_path.iterdir()) == ([rows] if old else [])
 
 
 @pytest.fixture
@@ -102,3 +122,16 @@ def test_a_file_that_cannot_be_written_is_refused_before_the_extra_is_asked_for(
     assert main(["backtest", "--plot", str(png)]) == 1
     assert capsys.readouterr().err == (f"zizer backtest: cannot write the --plot file '{png}': "
                                        f"there is no folder '{tmp_path / 'missing'}'\n")
+
+
+@pytest.mark.parametrize("error, line", [
+    (OSError(28, "No space left on device", "out/trials.csv"), "cannot use 'out/trials.csv': No space left on device"),
+    (OSError(5, "Input/output error"), "cannot use: Input/output error"),
+])
+def test_a_file_error_no_command_named_still_ends_in_one_line(capsys, monkeypatch, error, line):
+    def failing(*args, **kwargs):
+        raise error
+
+    monkeypatch.setattr(ceiling_run, "solve", failing)
+    assert main(["ceiling"]) == 1
+    assert capsys.readouterr() == ("", f"zizer ceiling: {line}\n")

@@ -68,7 +68,7 @@ def test_the_graph_sees_the_imports_of_a_command_package():
     assert {"zizer_cli.search.invocation", "zizer_cli.search.storage"} <= edges["zizer_cli.search.workers"]
     # results.py and report.py take Search and Form for their type hints only
     assert "zizer_cli.search.invocation" not in edges["zizer_cli.search.results"]
-    assert "zizer_cli.search.form" not in edges["zizer_cli.search.report"]
+    assert "zizer_cli.common.form" not in edges["zizer_cli.search.report"]
     # an import inside a function counts
     assert "zizer_cli.search.storage" in edges["zizer_cli.search.invocation"]
 

@@ -61,19 +61,19 @@ def test_a_page_of_release_0_1_0_is_updated_by_install_and_taken_out_by_uninstal
     assert snapshot(host_folder) == {name: written(data) for name, data in original.items()}
 
 
-def test_an_install_that_misses_an_anchor_reports_it_and_fails(installer, host_folder, capfd):
+def test_an_install_that_misses_an_anchor_is_refused_before_either_file_changes(installer, host_folder, capfd):
     page = host_folder / "index.html"
     page.write_text(page.read_text().replace(A1, A1.rstrip()))
+    original = snapshot(host_folder)
     assert main(["install", str(host_folder)]) == 1
     out, err = capfd.readouterr()
-    assert out.splitlines() == [f"Target line '{A1}' not found in file. Code not added."]
-    assert err == (f"zizer install: the form in '{host_folder.resolve()}' is not whole; not inserted: "
-                   "the strategy's menu entry (index.html)\n")
-    assert installer.code2 in page.read_text() and installer.code5 in (host_folder / "scripts.js").read_text()
+    assert out == ""
+    assert err == (f"zizer install: '{host_folder.resolve() / 'index.html'}' has no line '{A1.strip()}' to put "
+                   "the strategy's menu entry after; neither file was changed\n")
+    assert snapshot(host_folder) == original
     page.write_text(page.read_text().replace(A1.rstrip(), A1))
-    assert main(["install", str(host_folder)]) == 0  # the page made whole: the form is completed
-    assert capfd.readouterr().out.splitlines()[-1] == summary(host_folder, page="installed",
-                                                             scripts="already installed")
+    assert main(["install", str(host_folder)]) == 0  # the page made whole: the form goes in
+    assert capfd.readouterr().out.splitlines()[-1] == summary(host_folder, page="installed", scripts="installed")
 
 
 def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd):
@@ -83,14 +83,11 @@ def test_uninstall_where_nothing_is_installed_changes_nothing(host_folder, capfd
     assert snapshot(host_folder) == original
 
 
-@pytest.mark.parametrize(("command", "message"), [
-    ("install", "zizer install: no such folder: '{folder}'"),
-    ("uninstall", "zizer uninstall: [Errno 2] No such file or directory: {page!r}"),
-])
-def test_a_folder_without_the_page_fails_cleanly(tmp_path, capfd, command, message):
+@pytest.mark.parametrize("command", ["install", "uninstall"])
+def test_a_folder_without_the_page_fails_cleanly(tmp_path, capfd, command):
     folder = tmp_path / "missing"
     assert main([command, str(folder)]) == 1
-    assert capfd.readouterr().err == message.format(folder=folder, page=str(folder / "index.html")) + "\n"
+    assert capfd.readouterr().err == f"zizer {command}: no such folder: '{folder}'\n"
     assert not folder.exists()
 
 

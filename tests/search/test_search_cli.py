@@ -207,14 +207,14 @@ def test_a_database_storage_holds_the_study(tmp_path):
     (["--fix", "nb_hits_9s_OV"], "not KEY=VALUE"),
     (["--range", "nb_hits_9s_OV=3"], "not KEY=LOW:HIGH"),
 ])
-def test_malformed_fixes_and_ranges_are_usage_errors(tmp_path, capsys, argv, says):
+def test_malformed_fixes_and_ranges_are_refused_by_the_parser(tmp_path, capsys, argv, says):
     with pytest.raises(SystemExit) as exit_:
         main(["search", *argv, "--out", str(tmp_path)])
-    assert exit_.value.code == 2 and says in capsys.readouterr().err
+    assert exit_.value.code == 1 and says in capsys.readouterr().err
 
 
 @pytest.mark.parametrize(("argv", "says"), [
-    (["--fix", "nb_hits_9s_OV=0"], "nb_hits_9s_OV takes a whole number from 1, not '0'"),
+    (["--fix", "nb_hits_9s_OV=0"], "nb_hits_9s_OV takes a whole number from 1 to 2**53 - 1, not '0'"),
     (["--from", "{tmp}/missing.json"], "cannot read the settings file"),
 ])
 def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says):

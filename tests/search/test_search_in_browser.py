@@ -12,7 +12,7 @@ import pytest
 
 from installer_import import import_installer
 from searches import SEARCHES, search, settings_files
-from zizer_cli.search import form
+from zizer_cli.common import form
 
 HOSTPAGE = pathlib.Path(__file__).resolve().parents[2] / "cli" / "zizer_cli" / "install" / "hostpage"
 

@@ -3,12 +3,13 @@ choices and bounds, the fields that a choice makes irrelevant, the street menus 
 narrows, --fix and --range, and a settings file back to its parameters."""
 
 import itertools
+import re
 
 import optuna
 import pytest
 
 from zizer_cli.common.settings import FORM
-from zizer_cli.search import form
+from zizer_cli.common import form
 from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH, Space, SpaceError, street_number
 
 UNITS = [0.5, 1, 5]
@@ -76,17 +77,30 @@ def test_number_fields_range_from_the_forms_minimum_to_the_default_bound_or_the_
     ({"option_menu_five_ds_OV": "Martingale"}, {}, "is not a choice of option_menu_five_ds_OV"),
     ({"nb_hits_5DS_OV": "0"}, {}, "takes a whole number from 1"),
     ({"5DS_prog_1_OV": "2.5"}, {}, "takes a whole number from 2"),
+    ({"9s_prog_1_OV": "99999999999999999999"}, {}, r"takes a whole number from 2 to 2\*\*53 - 1, not '9"),
     ({"option_menu_first_street_OV": "Street #4", "option_menu_third_street_OV": "Street #4"}, {},
      "the same street is fixed twice"),
     ({"option_menu_gp_first_street_OV": "Street #11", "option_menu_gp_second_street_OV": "Street #2"}, {},
      "the form offers no choice"),
-    ({}, {"prog_streets_OV": (0, 5)}, "ranges within 1 to any"),
+    ({}, {"prog_streets_OV": (0, 5)}, r"ranges over whole numbers within 1 to 2\*\*53 - 1, not 0:5"),
     ({}, {"prog_streets_OV": (6, 5)}, "not 6:5"),
+    ({}, {"prog_streets_OV": (2.5, 3.5)}, "ranges over whole numbers .* not 2.5:3.5"),
+    ({}, {"9s_prog_1_OV": (2, 99999999999999999999999)}, "not 2:99999999999999999999999"),
+    ({}, {"9s_option_menu_mode_OV": (1, 2)}, "9s_option_menu_mode_OV is a menu: --fix picks one of its choices"),
+    ({"nb_hits_9s_OV": "3"}, {"nb_hits_9s_OV": (2, 4)}, "nb_hits_9s_OV is both fixed and ranged"),
     ({}, {BASE_UNIT: (20, 30)}, "no base unit"),
+    *[({BASE_UNIT: text}, {}, f"base_unit={re.escape(text)} is not one of the table's base units that the money "
+                              f"allows: 0.5, 1, 5") for text in ("abc", "nan", "3", "-5", "")],
 ])
 def test_fixes_and_ranges_the_space_cannot_take_are_refused_with_the_reason(the_form, fixes, ranges, says):
     with pytest.raises(SpaceError, match=says):
         Space(the_form, UNITS, fixes, ranges)
+
+
+@pytest.mark.parametrize("text, unit", [("1", 1), ("1.0", 1), ("0.50", 0.5), ("5", 5)])
+def test_a_fixed_base_unit_is_the_candidate_it_names(the_form, text, unit):
+    space = Space(the_form, UNITS, {BASE_UNIT: text})
+    assert [v[0] for v in space.base_unit.values] == [unit] and not space.base_unit.sampled
 
 
 def test_drawn_settings_are_what_the_form_can_save(the_form):

@@ -84,8 +84,8 @@ def test_the_grind_clicks_each_chip_on_the_three_chances(host, engines, play, se
 
 
 @pytest.mark.parametrize("colour, parity, half, result, placed", [
-    # the winning colour is red only for the red text: any other counts black
-    ("Zizer By Ovellio Blue", "x", "x", 2, "sections"),  # black, even, low
+    # any text but the black one clicks red and counts red: 2 is black, even, low
+    ("Zizer By Ovellio Blue", "x", "x", 2, "dozens"),
     (BLACK, EVEN, HIGH, 20, "sections"),
     (BLACK, EVEN, HIGH, 19, FIVE),  # only the high half
     (RED, EVEN, HIGH, 19, "dozens"),
@@ -97,6 +97,19 @@ def test_the_settings_texts_choose_the_winning_numbers(host, engines, play, sett
     host.reset(results=[result, 0, 20], history=HISTORY)
     play()
     assert kinds(host)[1] == placed
+
+
+@pytest.mark.parametrize("colour", [RED, "Purple", "Zizer By Ovellio Blue", ""])
+@pytest.mark.parametrize("result", [1, 2, 19, 20])
+def test_the_colour_clicked_is_the_colour_settled(host, engines, play, settings, colour, result):
+    # Odd and low beside the colour: 1 red odd low, 2 black even low, 19 red odd high,
+    # 20 black even high. The engines stop at once, so the driver's balance at the end is
+    # the casino's whenever the grind was settled as the casino paid it.
+    settings(color_bet_container_OV=colour)
+    host.reset(results=[result, 0, 20], history=HISTORY)
+    play()
+    assert wagers(host)[0][1] == ("click_on_red",)
+    assert outcome(host)[1] == host.balance
 
 
 def test_the_dozens_and_the_sections_click_in_turn_for_each_chip(host, engines, play):

@@ -49,12 +49,12 @@ def test_options_reach_the_module(capsys, monkeypatch, host):
         return 0.5, 75.0
     monkeypatch.setattr(zizer, "Zizer_By_Ovellio_Percentage", percentage)
     monkeypatch.setattr(zizer, "Zizer_By_Ovellio_Optimal_Base_Unit", optimal)
-    assert cli.main(["estimate", "--casino", "Coral", "--currency", "EUR", "--balance", "250.5",
+    assert cli.main(["estimate", "--casino", "Coral", "--currency", "usd", "--balance", "250.5",
                      "--goal", "25", "--max-loss", "100", "--base-unit", "0.5", "--seed", "7"]) == 0
     assert calls == [("percentage", (0.5, 250.5, 25, 100)),
-                     ("optimal", ("Coral", "French Roulette Gold", "EUR", 250.5, 25, 100))]
+                     ("optimal", ("Coral", "French Roulette Gold", "USD", 250.5, 25, 100))]
     out = capsys.readouterr().out
-    assert "Coral, French Roulette Gold (EUR)" in out and "wheel seed 7" in out
+    assert "Coral, French Roulette Gold (USD)" in out and "wheel seed 7" in out
     assert figures(out) == [("Base unit", "0.5", 50.0, 49.02, 50.98), ("Optimal base unit", "0.5", 75.0, 74.14, 75.84)]
 
 
@@ -66,16 +66,21 @@ def test_the_seed_sets_the_wheel(capsys, host):
     assert runs[0] == runs[1] != runs[2]
 
 
-def test_amounts_that_cannot_be_run_are_reported(capsys, host):
-    assert cli.main(["estimate", "--base-unit", "0"]) == 1
-    assert "zizer estimate: base_unit must be greater than 0" in capsys.readouterr().err
+def test_amounts_the_module_would_refuse_are_refused_by_the_options(capsys, host, monkeypatch):
+    import Zizer_By_Ovellio as zizer
+
+    monkeypatch.setattr(zizer, "Zizer_By_Ovellio_Percentage", lambda *args: pytest.fail("estimated"))
+    with pytest.raises(SystemExit) as stop:
+        cli.main(["estimate", "--base-unit", "0"])
+    assert stop.value.code == 1
+    assert capsys.readouterr().err == "zizer estimate: argument --base-unit: must be above 0, got '0'\n"
 
 
 @pytest.mark.parametrize("option", [["--goal", "much"], ["--balance", "nan"], ["--seed", "1.5"]])
 def test_options_that_are_not_numbers_are_refused(capsys, option):
     with pytest.raises(SystemExit) as stop:
         cli.main(["estimate", *option])
-    assert stop.value.code == 2
+    assert stop.value.code == 1
 
 
 @pytest.mark.parametrize("percentage, interval", [

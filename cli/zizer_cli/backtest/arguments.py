@@ -4,7 +4,7 @@ writes, the sweep (the demo takes their defaults)."""
 import argparse
 
 from zizer_cli.backtest.runner import DEFAULT_SECONDS_PER_SPIN, ROW_COLUMNS
-from zizer_cli.common import options, types
+from zizer_cli.common import money, options, types
 
 DEFAULT_SESSIONS = 10_000
 
@@ -12,10 +12,10 @@ DEFAULT_SESSIONS = 10_000
 def add_options(parser: argparse.ArgumentParser) -> None:
     """The backtest's own options (the demo takes their defaults)."""
     group = parser.add_argument_group("backtest")
-    group.add_argument("--sessions", type=types.positive_int, default=DEFAULT_SESSIONS,
+    group.add_argument("--sessions", type=types.count(types.SEEDS - 1), default=DEFAULT_SESSIONS,
                        help=f"sessions to play (default {DEFAULT_SESSIONS:,})")
     options.add_threads(group, "threads to play them on")
-    group.add_argument("--seconds-per-spin", type=types.seconds, default=DEFAULT_SECONDS_PER_SPIN,
+    group.add_argument("--seconds-per-spin", type=money.seconds, default=DEFAULT_SECONDS_PER_SPIN,
                        metavar="S",
                        help=f"the table's pace, for session durations (default {DEFAULT_SECONDS_PER_SPIN:g}: "
                             "a live table's usual round)")

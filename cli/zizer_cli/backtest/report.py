@@ -59,7 +59,8 @@ def lines(r: dict) -> list[str]:
     out.append(f"Model: the fixed five-step model for the same money: {model}, {exact} (the success "
                f"rate of its own rules in base units, not of the strategy as played)")
     out.append(f"Ceiling: {ceiling.line(r['ceiling'])}")
-    out.append(f"Outcomes: {r['won']:,} won, {r['lost']:,} lost, {r['errors']:,} ended by an error")
+    out.append(f"Outcomes: {r['won']:,} won, {r['lost']:,} lost, {r['spin_limit']:,} stopped at the spin limit "
+               f"({o['spin_limit']:,} spins), {r['errors']:,} ended by an error")
     for message, count in sorted(r["error_messages"].items(), key=lambda item: -item[1])[:5]:
         out.append(f"  {count:,} x {message}")
     s, pace = r["spins"], r["seconds_per_spin"]
@@ -74,7 +75,8 @@ def lines(r: dict) -> list[str]:
     for name, t in r["recoveries"].items():
         out.append(f"  {ENGINES[name]}: {t['runs']:,} runs, {t['won_back']:,} won back "
                    f"({share(t['won_back'], t['runs'])}), {t['loss_limit']:,} stopped at the loss limit, "
-                   f"{t['table_limit']:,} at the table limit, {t['errors']:,} ended by an error")
+                   f"{t['table_limit']:,} at the table limit, {t['errors']:,} ended by an error"
+                   + (f", {t['spin_limit']:,} at the session's spin limit" if t["spin_limit"] else ""))
     books, gaps = r["books_differ"], r["books_gap"]["by_difference"]
     differing = {name: count for name, count in books.items() if count}
     if not differing:

@@ -1,5 +1,10 @@
 """`zizer backtest` at work: every figure of the report measured (the sessions written to
---per-session as they come, the plot drawn), then the report or its JSON."""
+--per-session as they come, the plot drawn), then the report or its JSON, and a status
+of 1 with a last line when sessions ended by an error.
+
+The --per-session file is written to a temporary file beside it and moved into place
+when the run is done: an interrupted or failed run leaves the file as it was (or none),
+and says so, rather than a part of the sessions under the file's name."""
 
 import argparse
 import contextlib
@@ -8,7 +13,7 @@ import csv
 from zizer_cli.backtest import figures, plot, report
 from zizer_cli.backtest.runner import ROW_COLUMNS, Context
 from zizer_cli.ceiling import figures as ceiling
-from zizer_cli.common import options
+from zizer_cli.common import files, options
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import SettingsError
 
@@ -29,6 +34,7 @@ def measure(args: argparse.Namespace) -> dict:
         "base_unit": args.base_unit, "balance": args.balance, "goal": args.goal,
         "max_loss": args.max_loss, "seed": args.seed, "sessions": args.sessions,
         "placement": args.placement, "miss_rate": args.miss_rate, "late_rate": args.late_rate,
+        "spin_limit": args.spin_limit,
         "settings": None if args.settings is None else str(args.settings)}
     if args.sweep or args.plot:
         result["sweep"] = context.sweep()
@@ -40,19 +46,29 @@ def measure(args: argparse.Namespace) -> dict:
 @contextlib.contextmanager
 def rows_file(path):
     """A function writing rows to the CSV file at `path` as they come (None without a
-    path), so that the rows of a long backtest are never all held at once."""
+    path), so that the rows of a long backtest are never all held at once; the file is
+    in place once the block ends, untouched if it raises."""
     if path is None:
         yield None
         return
-    with open(path, "w", newline="") as file:
-        writer = csv.writer(file)
-        writer.writerow(ROW_COLUMNS)
-        yield lambda rows: writer.writerows(row[:len(ROW_COLUMNS)] for row in rows)
+    unwritten = f"the --per-session file '{path}' was not written"
+    try:
+        with files.replaced(path, "w", newline="") as file:
+            writer = csv.writer(file)
+            writer.writerow(ROW_COLUMNS)
+            yield lambda rows: writer.writerows(row[:len(ROW_COLUMNS)] for row in rows)
+    except KeyboardInterrupt:
+        raise KeyboardInterrupt(unwritten) from None
+    except OSError as error:
+        raise CommandError(f"{unwritten}: {error.strerror or error}") from None
 
 
 def run_backtest(args: argparse.Namespace) -> int:
     try:
         result = measure(args)
-    except (SettingsError, ValueError, TypeError, OSError) as error:
+    except (SettingsError, ValueError, TypeError) as error:
         raise CommandError(error) from None
-    return options.print_report(args, figures.rounded(result), report.lines(result))
+    options.print_report(args, figures.rounded(result), report.lines(result))
+    if result["errors"]:
+        raise CommandError(f"{result['errors']:,} of {result['sessions']:,} sessions ended by an error")
+    return 0

@@ -50,7 +50,7 @@ class Context:
             result = self.native.backtest(
                 self.settings if settings is None else settings, a.casino, self.table, a.currency,
                 base_unit, a.balance, a.goal, a.max_loss, placement=a.placement, sessions=a.sessions, seed=a.seed,
-                threads=self.threads, miss_rate=a.miss_rate, late_rate=a.late_rate,
+                threads=self.threads, miss_rate=a.miss_rate, late_rate=a.late_rate, spin_limit=a.spin_limit,
                 progress=lambda played, total: progress.update(played), rows=rows or False,
                 histograms=histograms)
         finally:

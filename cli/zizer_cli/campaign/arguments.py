@@ -6,7 +6,7 @@ import argparse
 
 from zizer_cli import native
 from zizer_cli.backtest.runner import DEFAULT_SECONDS_PER_SPIN
-from zizer_cli.common import options, types
+from zizer_cli.common import money, options, types
 
 DEFAULT_CAMPAIGNS = 10_000
 DEFAULT_SESSIONS = 30
@@ -47,7 +47,7 @@ def add_options(parser: argparse.ArgumentParser) -> None:
                             "chance of ruin within K sessions is at most P (0 to below 1), every "
                             "balance tried on the same seeds")
     options.add_threads(group, "threads to play them on")
-    group.add_argument("--seconds-per-spin", type=types.seconds, default=DEFAULT_SECONDS_PER_SPIN,
+    group.add_argument("--seconds-per-spin", type=money.seconds, default=DEFAULT_SECONDS_PER_SPIN,
                        metavar="S",
                        help=f"the table's pace, for the hours at the table (default {DEFAULT_SECONDS_PER_SPIN:g})")
     options.add_progress(group, "progress bar on stderr")

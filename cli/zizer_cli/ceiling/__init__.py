@@ -21,7 +21,7 @@ def register(subparsers: argparse._SubParsersAction) -> None:
                                  "the table", __doc__, run_ceiling)
     options.add_money_at_table(parser, None, "with --play: the seed of the first session's table")
     group = parser.add_argument_group("ceiling")
-    group.add_argument("--play", type=types.positive_int, default=0, metavar="SESSIONS",
+    group.add_argument("--play", type=types.count(types.SEEDS - 1), default=0, metavar="SESSIONS",
                        help="also play the best play for SESSIONS sessions at the simulated casino, "
                             "session i at the table seeded SEED + i (the backtest's tables), and show "
                             "its success rate with its 95%% interval beside the solver's")

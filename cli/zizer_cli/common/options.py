@@ -1,7 +1,7 @@
 """The options the commands share: the table, the money, the seed, how the strategy is
-played (its settings file, the chip placement answer, the host's timing), and the
---threads, --progress, --plot and --json of the commands that take them; the checks of
-them all before a command's work.
+played (its settings file, the chip placement answer, the host's timing, the sessions'
+spin limit), and the --threads, --progress, --plot and --json of the commands that take
+them; the checks of them all before a command's work.
 
 A session and a backtest that take the same options play the same sessions: session i
 of `zizer backtest --seed S` is `zizer session --seed S+i`.
@@ -13,9 +13,10 @@ import os
 import pathlib
 import tempfile
 
-from zizer_cli.common import extras, progress, standin_path
+from zizer_cli import native
+from zizer_cli.common import extras, money, progress, settings, standin_path, types
 from zizer_cli.common.errors import CommandError
-from zizer_cli.common.types import DrawnPath, OutputPath, amount, plot_path, positive_int, rate, seed
+from zizer_cli.common.types import SEEDS, SEEDS_TEXT, DrawnPath, OutputPath, SettingsPath, plot_path, seed
 
 DEFAULT_CASINO = "BCGame"
 DEFAULT_BALANCE = 1000
@@ -23,6 +24,9 @@ DEFAULT_GOAL = 100
 DEFAULT_MAX_LOSS = 500
 DEFAULT_BASE_UNIT = 1
 PLACEMENTS = {"old-way": "Old way", "plan": "plan"}  # option: the stand-in's answer
+THREADS_PER_CORE = 4  # --threads at the most, per core: more only wait for each other
+# The options that count sessions played at table seeds SEED, SEED + 1, ...
+SEEDED = ("sessions", "play")
 
 
 def cores() -> int:
@@ -31,6 +35,11 @@ def cores() -> int:
         return len(os.sched_getaffinity(0))
     except AttributeError:  # not on every platform
         return os.cpu_count() or 1
+
+
+def max_threads() -> int:
+    """The most threads --threads may ask for on this machine."""
+    return THREADS_PER_CORE * cores()
 
 
 def _table_data():
@@ -45,7 +54,7 @@ def add_command(subparsers: argparse._SubParsersAction, name: str, help: str, do
             **defaults) -> argparse.ArgumentParser:
     """The subcommand `name`, which `run` runs: its description is the second paragraph
     of `doc` (its module's text); `defaults` are further defaults of its namespace
-    (`needs`: see `check`)."""
+    (`needs`, `checks`: see `check`)."""
     parser = subparsers.add_parser(name, help=help, description=doc.split("\n\n")[1].replace("\n", " "))
     parser.set_defaults(run=run, **defaults)
     return parser
@@ -64,7 +73,8 @@ def add_table(parser: argparse.ArgumentParser) -> None:
     parser.add_argument("--casino", default=DEFAULT_CASINO,
                         help=f"casino name (default {DEFAULT_CASINO}; known: {', '.join(tables.CASINO_TABLES)})")
     parser.add_argument("--table", help="roulette table (default: the casino's table)")
-    parser.add_argument("--currency", default=tables.CURRENCY, help=f"currency (default {tables.CURRENCY})")
+    parser.add_argument("--currency", default=tables.CURRENCY,
+                        help=f"currency (default {tables.CURRENCY}; known: {tables.CURRENCY})")
 
 
 def add_money(parser: argparse.ArgumentParser, base_unit_help: str | None) -> None:
@@ -74,7 +84,8 @@ def add_money(parser: argparse.ArgumentParser, base_unit_help: str | None) -> No
             ("--goal", DEFAULT_GOAL, "profit at which a session or run stops with success"),
             ("--max-loss", DEFAULT_MAX_LOSS, "largest loss below the balance a stake may bring"),
             ("--base-unit", DEFAULT_BASE_UNIT, base_unit_help)][:4 if base_unit_help else 3]:
-        parser.add_argument(option, type=amount, default=default, help=f"{what} (default {default})")
+        parser.add_argument(option, type=money.amount, default=default,
+                            help=f"{what} (default {default}; above 0, at most {money.LARGEST:,})")
 
 
 def add_seed(parser: argparse.ArgumentParser, what: str) -> None:
@@ -97,21 +108,25 @@ def add_play(parser: argparse.ArgumentParser, settings: bool = True) -> None:
     placement answer, the host's timing."""
     group = parser.add_argument_group("the strategy as played")
     if settings:
-        group.add_argument("--settings", metavar="FILE", type=pathlib.Path,
+        group.add_argument("--settings", metavar="FILE", type=types.settings_path,
                            help="the strategy's settings file as the host saves it (the form's JSON; "
                                 "default: the settings of `zizer session`)")
     group.add_argument("--placement", choices=tuple(PLACEMENTS), default="old-way",
                        help="what the host's optimize_bet_placement answers: \"Old way\" (chip "
                             "combinations) or a doubling plan (default old-way)")
-    group.add_argument("--miss-rate", type=rate, default=0.0, metavar="P",
-                       help="chance that a betting turn finds its window missed (default 0)")
-    group.add_argument("--late-rate", type=rate, default=0.0, metavar="P",
+    group.add_argument("--miss-rate", type=types.rate_below_one, default=0.0, metavar="P",
+                       help="chance that a betting turn finds its window missed, below 1 (default 0)")
+    group.add_argument("--late-rate", type=types.rate, default=0.0, metavar="P",
                        help="chance that a result turn finds the result late (default 0)")
+    group.add_argument("--spin-limit", type=types.count(types.LARGEST_C_COUNT), default=native.DEFAULT_SPIN_LIMIT,
+                       metavar="N", help="spins after which a session that has not ended is ended, "
+                                         f"counted apart (default {native.DEFAULT_SPIN_LIMIT:,})")
 
 
 def add_threads(group, what: str) -> None:
     """--threads: `what` they are for; None (the default) is every core."""
-    group.add_argument("--threads", type=positive_int, default=None, help=f"{what} (default: every core)")
+    group.add_argument("--threads", type=types.count(max_threads), default=None,
+                       help=f"{what} (default: every core; at most {THREADS_PER_CORE} a core)")
 
 
 def add_progress(group, what: str) -> None:
@@ -163,8 +178,9 @@ class OptionError(CommandError):
 
 
 def check_table(args: argparse.Namespace) -> None:
-    """Refuses a casino or table the stand-in casino does not know: its figures would be
-    some other table's."""
+    """Refuses a casino, table or currency the stand-in casino does not know: its figures
+    would be some other table's; a currency it knows in other letters is named as it
+    knows it."""
     tables = _table_data()
     known = ", ".join(f"{casino} ({table})" for casino, table in tables.CASINO_TABLES.items())
     if args.casino not in tables.CASINO_TABLES:
@@ -173,6 +189,30 @@ def check_table(args: argparse.Namespace) -> None:
     if args.table is not None and args.table not in tables.TABLES:
         raise OptionError(f"the stand-in casino does not know the table '{args.table}'; "
                           f"it knows {', '.join(tables.TABLES)}")
+    currencies = {tables.CURRENCY.casefold(): tables.CURRENCY}
+    if args.currency.strip().casefold() not in currencies:
+        raise OptionError(f"the stand-in casino does not know the currency '{args.currency}'; "
+                          f"it knows {', '.join(currencies.values())}")
+    args.currency = currencies[args.currency.strip().casefold()]
+
+
+def check_seeds(seed: int, sessions: int, what: str) -> None:
+    """Refuses sessions whose table seeds SEED to SEED + N - 1 would pass the last seed;
+    `what` names them ("--sessions 2")."""
+    if sessions and seed + sessions > SEEDS:
+        most = SEEDS - seed
+        raise OptionError(f"--seed {seed} with {what} would play table seeds past {SEEDS_TEXT}: at most "
+                          f"{most:,} session{'' if most == 1 else 's'} from that seed")
+
+
+def check_settings(args: argparse.Namespace) -> None:
+    """Refuses a settings file outside the form (`settings.load`) before any work."""
+    for value in vars(args).values():
+        if isinstance(value, SettingsPath):
+            try:
+                settings.load(value)
+            except settings.SettingsError as error:
+                raise OptionError(error) from None
 
 
 def check_output(option: str, path: pathlib.Path) -> None:
@@ -196,12 +236,20 @@ def check_output(option: str, path: pathlib.Path) -> None:
 
 
 def check(args: argparse.Namespace) -> None:
-    """What every command checks before its work, in this order: the table, every file to
-    write, the modules of the extra that the command `needs` (its (module, purpose)
-    pairs), and the plotting extra for every PNG file to draw. Raises OptionError and
-    extras.MissingExtra."""
+    """What every command checks before its work, in this order (each option's value was
+    checked by its type): the table and the currency, the table seeds of the sessions
+    asked for, the command's own `checks` (functions of the options), every settings
+    file, every file to write, the modules of the extra that the command `needs` (its
+    (module, purpose) pairs), and the plotting extra for every PNG file to draw. Raises
+    OptionError and extras.MissingExtra."""
     if hasattr(args, "casino"):
         check_table(args)
+    for option in SEEDED:
+        if hasattr(args, option) and hasattr(args, "seed"):
+            check_seeds(args.seed, getattr(args, option), f"--{option} {getattr(args, option):,}")
+    for own in getattr(args, "checks", ()):
+        own(args)
+    check_settings(args)
     for name, value in vars(args).items():
         if isinstance(value, OutputPath):
             check_output("--" + name.replace("_", "-"), value)

@@ -1,5 +1,8 @@
-"""The argparse types of the options' values: amounts, rates, counts, seeds, seconds, and
-the files a command writes (a PNG file among them asks for the plotting extra)."""
+"""The argparse types of the options' values: amounts (the money's own, with its bounds, in
+`zizer_cli.common.money`), rates, counts within the bounds of what takes them, seeds, the
+settings files a command reads, the folders and the files it writes (a PNG file among
+them asks for the plotting extra). A value refused by its type ends the command with
+one line that names the option and what it allows (see `__main__`)."""
 
 import argparse
 import math
@@ -38,12 +41,45 @@ def rate(text: str) -> float:
     return value
 
 
+def rate_below_one(text: str) -> float:
+    """A probability 0 to below 1: a chance that, at 1, would come every time and never let
+    a session end (a betting window always missed)."""
+    value = rate(text)
+    if value == 1:
+        raise argparse.ArgumentTypeError(f"must be below 1 (at 1 every betting window is missed and "
+                                         f"a session never ends), got {text!r}")
+    return value
+
+
 def positive_int(text: str) -> int:
     """A count: 1 or more."""
     value = _read(text, int, "a whole number")
     if value < 1:
         raise argparse.ArgumentTypeError(f"must be 1 or more, got {text!r}")
     return value
+
+
+def bound_text(value: int) -> str:
+    """A bound as a refusal states it: 2**64 - 1 and 2**63 - 1 as powers, others with thousands."""
+    if value > 10**12 and (value + 1) & value == 0:
+        return f"2**{value.bit_length()} - 1"
+    return f"{value:,}"
+
+
+def count(high: int, low: int = 1):
+    """The argparse type of a count from `low` to `high` (a callable: the bound at parse time,
+    such as the threads this machine may run)."""
+    def whole(text: str) -> int:
+        top = high() if callable(high) else high
+        value = _read(text, int, "a whole number")
+        if not low <= value <= top:
+            raise argparse.ArgumentTypeError(f"must be {low:,} to {bound_text(top)}, got {text!r}")
+        return value
+
+    return whole
+
+
+LARGEST_C_COUNT = 2**63 - 1  # a count the cores hold in a signed 64-bit integer
 
 
 def seed(text: str) -> int:
@@ -54,12 +90,21 @@ def seed(text: str) -> int:
     return value
 
 
-def seconds(text: str) -> float:
-    """A duration above 0, in seconds."""
-    value = amount(text)
-    if value <= 0:
-        raise argparse.ArgumentTypeError(f"must be above 0, got {text!r}")
-    return float(value)
+def named_path(text: str) -> pathlib.Path:
+    """A file or folder named on the command line: '' names none (pathlib would make it the
+    current folder)."""
+    if not text:
+        raise argparse.ArgumentTypeError("names no file or folder: ''")
+    return pathlib.Path(text)
+
+
+class SettingsPath(type(pathlib.Path())):
+    """A settings file named on the command line, which `options.check` checks against the
+    form before the command starts its work."""
+
+
+def settings_path(text: str) -> SettingsPath:
+    return SettingsPath(named_path(text))
 
 
 class OutputPath(type(pathlib.Path())):
@@ -76,14 +121,14 @@ class DrawnPath(OutputPath):
 def output_path(text: str) -> OutputPath:
     """The argparse type of an option that names a file to write: `options.check` makes
     sure it can be written before the command starts its work."""
-    return OutputPath(text)
+    return OutputPath(named_path(text))
 
 
 def drawn_path(purpose: str):
     """The argparse type of an option that names a PNG file to draw: an output path for
     which `options.check` also asks for the plotting extra, for `purpose`."""
     def png_path(text: str) -> DrawnPath:
-        path = DrawnPath(text)
+        path = DrawnPath(named_path(text))
         path.purpose = purpose
         return path
 

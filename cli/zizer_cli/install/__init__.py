@@ -18,6 +18,7 @@ be written) ends with status 1 and one line on stderr naming the blocks.
 import argparse
 import pathlib
 
+from zizer_cli.common import types
 from zizer_cli.install.run import run_install, run_uninstall
 
 HOSTPAGE_DIR = pathlib.Path(__file__).resolve().parent / "hostpage"
@@ -30,11 +31,11 @@ def register(subparsers: argparse._SubParsersAction) -> None:
         description=f"Install Zizer By Ovellio into the host page in FOLDER "
         f"(a stand-in host page to try it on: {HOSTPAGE_DIR}).",
     )
-    install.add_argument("folder", type=pathlib.Path, help="folder holding index.html and scripts.js")
+    install.add_argument("folder", type=types.named_path, help="folder holding index.html and scripts.js")
     install.set_defaults(run=run_install)
     uninstall = subparsers.add_parser(
         "uninstall",
         help="remove what install added to a host folder's index.html and scripts.js",
     )
-    uninstall.add_argument("folder", type=pathlib.Path, help="folder holding index.html and scripts.js")
+    uninstall.add_argument("folder", type=types.named_path, help="folder holding index.html and scripts.js")
     uninstall.set_defaults(run=run_uninstall)

@@ -1,11 +1,11 @@
 """The host files as `zizer uninstall` edits them: blocks taken out as the insertion left
-them, and the text written back in one step."""
+them, the text written back in one step, and the traces of the strategy that a file
+still holds."""
 
-import contextlib
-import os
 import pathlib
-import stat
-import tempfile
+import re
+
+from zizer_cli.common import files
 
 
 def remove_line_block(path: pathlib.Path, code: str, delete_blocks, markers: list[str]) -> int:
@@ -49,19 +49,19 @@ def read_text(path: pathlib.Path) -> str:
 
 
 def replace_text(path: pathlib.Path, text: str) -> None:
-    """Writes `text` to a temporary file beside the file (beside a symbolic
-    link's target), which then replaces it with the same permission bits."""
-    target = os.path.realpath(path)
-    fd, temp = tempfile.mkstemp(prefix=f".{os.path.basename(target)}.", suffix=".tmp",
-                                dir=os.path.dirname(target))
-    try:
-        with open(fd, "w") as file:
-            file.write(text)
-            file.flush()
-            os.fsync(file.fileno())
-        os.chmod(temp, stat.S_IMODE(os.stat(target).st_mode))
-        os.replace(temp, target)
-    except BaseException:
-        with contextlib.suppress(OSError):
-            os.unlink(temp)
-        raise
+    """Writes `text` as the file's whole new content, in one step (`files.write_text`)."""
+    files.write_text(path, text)
+
+
+# A name that a block declares: a script's function or variable, a markup element's id,
+# name or value. The strategy's own carry its tag, "OV" or "Ovellio".
+DECLARED = re.compile(r'function\s+(\w+)|var\s+(\w+)\s*=|(?:id|name|value)\s*=\s*"([\w .#-]+)"')
+TAGS = ("OV", "Ovellio")
+
+
+def traces(text: str, blocks: list[str]) -> list[str]:
+    """The strategy's names that `blocks` declare and `text` still holds: functions, then
+    variables, then the markup's names, each kind in alphabetical order."""
+    declared = {(kind, name) for block in blocks for found in DECLARED.findall(block)
+                for kind, name in enumerate(found) if name and any(tag in name for tag in TAGS)}
+    return [name for _, name in sorted(declared) if re.search(rf"(?<![\w-]){re.escape(name)}(?![\w-])", text)]

@@ -16,10 +16,9 @@ the report `zizer_cli.search.report`'s.
 """
 
 import argparse
-import pathlib
 
 from zizer_cli.common import options, types
-from zizer_cli.search.invocation import JOURNAL, OBJECTIVES
+from zizer_cli.search.invocation import JOURNAL, OBJECTIVES, holdout_seeds
 from zizer_cli.search.run import run_search
 from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH
 
@@ -28,6 +27,10 @@ DEFAULT_SESSIONS = 30_000
 DEFAULT_HOLDOUT = 100_000
 DEFAULT_OUT = "zizer-search"
 DEFAULT_TOP = 5
+MOST_TRIALS = 10**9
+# The holdout's rows are held for the comparison session for session (about 340 bytes a
+# session for the best, each front point and the default settings).
+MOST_HOLDOUT = 10**6
 SAMPLERS = ("random", "tpe", "nsga2")
 # Random search: on this space (some thirty mostly categorical parameters whose effects
 # come in steps, measured with noise) it found better settings than TPE and NSGA-II at
@@ -37,7 +40,8 @@ DEFAULT_SAMPLER = "random"
 
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "search", "search the settings form for the settings that reach "
-                                 "the goal most often", __doc__, run_search, needs=[("optuna", "searching")])
+                                 "the goal most often", __doc__, run_search, needs=[("optuna", "searching")],
+                                 checks=[check])
     options.add_money_at_table(parser, "the base unit of the default settings and of the --from file's trial",
                                "the first search session's table seed, and the sampler's seed")
     options.add_play(parser, settings=False)
@@ -59,14 +63,34 @@ def key_range(text: str) -> tuple[str, tuple]:
     return name, (types.amount(low), types.amount(high))
 
 
+def storage_url(text: str) -> str:
+    if not text.strip():
+        raise argparse.ArgumentTypeError(f"names no storage: {text!r} (a database URL, redis://..., "
+                                         "or a journal file's path)")
+    return text
+
+
+def check(args: argparse.Namespace) -> None:
+    """What the search's options must agree on, before any work: a thread for every
+    worker, and holdout seeds beside the search seeds."""
+    threads = args.threads or options.cores()
+    if args.workers > threads:
+        raise options.OptionError(f"--workers {args.workers} needs a thread each: at most {threads} "
+                           f"(the --threads{'' if args.threads else ', every core'})")
+    try:
+        holdout_seeds(args.seed, args.sessions, args.holdout)
+    except ValueError as error:
+        raise options.OptionError(f"--holdout {args.holdout:,}: {error}") from None
+
+
 def add_options(parser: argparse.ArgumentParser) -> None:
     group = parser.add_argument_group("search")
-    group.add_argument("--trials", type=types.positive_int, default=DEFAULT_TRIALS,
+    group.add_argument("--trials", type=types.count(MOST_TRIALS), default=DEFAULT_TRIALS,
                        help=f"trials in all, those of earlier runs of the study included (default {DEFAULT_TRIALS:,})")
-    group.add_argument("--sessions", type=types.positive_int, default=DEFAULT_SESSIONS,
+    group.add_argument("--sessions", type=types.count(types.SEEDS - 1), default=DEFAULT_SESSIONS,
                        help=f"sessions per trial, at table seeds SEED to SEED + N - 1 for every trial "
                             f"(default {DEFAULT_SESSIONS:,})")
-    group.add_argument("--holdout", type=types.positive_int, default=DEFAULT_HOLDOUT,
+    group.add_argument("--holdout", type=types.count(MOST_HOLDOUT), default=DEFAULT_HOLDOUT,
                        help=f"fresh sessions that measure the best and the default settings again, at seeds "
                             f"no trial played (default {DEFAULT_HOLDOUT:,})")
     group.add_argument("--objective", choices=tuple(OBJECTIVES), default="success",
@@ -82,16 +106,17 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     group.add_argument("--range", type=key_range, action="append", default=[], metavar="KEY=LOW:HIGH",
                        help=f"the values a number field (or {BASE_UNIT}) ranges over, within the form's bounds "
                             f"(default: the form's, up to {UNBOUNDED_HIGH} where it sets no maximum); repeatable")
-    group.add_argument("--from", dest="start", type=pathlib.Path, metavar="FILE",
+    group.add_argument("--from", dest="start", type=types.settings_path, metavar="FILE",
                        help="a settings file to try first (at --base-unit)")
-    group.add_argument("--out", type=pathlib.Path, default=pathlib.Path(DEFAULT_OUT), metavar="DIR",
+    group.add_argument("--out", type=types.named_path, default=types.named_path(DEFAULT_OUT), metavar="DIR",
                        help=f"where best.json, front/K.json, trials.csv and the default journal go "
                             f"(default ./{DEFAULT_OUT})")
-    group.add_argument("--storage", metavar="URL",
+    group.add_argument("--storage", type=storage_url, metavar="URL",
                        help="the study's storage: an Optuna database URL (sqlite:///..., postgresql://...), "
                             f"redis://..., or a journal file's path (default: DIR/{JOURNAL})")
-    group.add_argument("--workers", type=types.positive_int, default=1,
-                       help="worker processes on this machine, sharing the threads (default 1)")
+    group.add_argument("--workers", type=types.count(options.max_threads), default=1,
+                       help="worker processes on this machine, sharing the threads: one at least each "
+                            "(default 1)")
     options.add_threads(group, "threads in all")
     options.add_progress(group, "progress on stderr")
     options.add_plot(group, "every trial's search figure in order with the running best (and the front "

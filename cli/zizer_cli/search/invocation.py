@@ -5,9 +5,8 @@ import argparse
 
 from zizer_cli.backtest.figures import cents
 from zizer_cli.backtest.runner import DEFAULT_SECONDS_PER_SPIN, Context
-from zizer_cli.common import options, types
+from zizer_cli.common import form, options
 from zizer_cli.common.types import SEEDS, SEEDS_TEXT
-from zizer_cli.search import form
 from zizer_cli.search.space import BASE_UNIT, Space
 
 JOURNAL = "journal.log"  # the default journal's name in --out
@@ -33,10 +32,7 @@ class Search:
         self.context = self.backtests(args.seed, args.sessions)
         candidates = [u for u in self.context.rotavex.get_base_units(args.casino, self.context.table, args.currency)
                       if options.eligible(u, args.balance, args.goal, args.max_loss)]
-        fixes = dict(args.fix)
-        if BASE_UNIT in fixes:
-            fixes[BASE_UNIT] = types.amount(fixes[BASE_UNIT])
-        self.space = Space(form.read(), candidates, fixes, dict(args.range))
+        self.space = Space(form.read(), candidates, dict(args.fix), dict(args.range))
         self.search_seeds = [args.seed, args.seed + args.sessions - 1]
         self.holdout_seeds = holdout_seeds(args.seed, args.sessions, args.holdout)
         self.objective = OBJECTIVES[args.objective]
@@ -45,7 +41,8 @@ class Search:
     def identity(self) -> dict:
         a = self.args
         return {"table": {"casino": a.casino, "table": self.context.table, "currency": a.currency,
-                          "placement": a.placement, "miss_rate": a.miss_rate, "late_rate": a.late_rate},
+                          "placement": a.placement, "miss_rate": a.miss_rate, "late_rate": a.late_rate,
+                          "spin_limit": a.spin_limit},
                 "money": {"balance": a.balance, "goal": a.goal, "max_loss": a.max_loss},
                 "search_seeds": self.search_seeds, "objective": a.objective,
                 "space": self.space.fingerprint()}

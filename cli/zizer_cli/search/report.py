@@ -10,7 +10,7 @@ from zizer_cli.common.text import host_timing, money, money_settings
 from zizer_cli.search.space import BASE_UNIT
 
 if TYPE_CHECKING:
-    from zizer_cli.search.form import Form
+    from zizer_cli.common.form import Form
 
 
 def signed(value: float) -> str:

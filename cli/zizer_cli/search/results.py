@@ -1,6 +1,7 @@
 """The results of `zizer search`: the best (or the front) and the default settings played
 again on the holdout, the best against the default settings session for session, the
-settings files and trials.csv of --out, and the replay command."""
+settings files and trials.csv of --out (each written whole or not at all), and the
+replay command."""
 
 from __future__ import annotations
 
@@ -10,8 +11,11 @@ import pathlib
 import shlex
 from typing import TYPE_CHECKING
 
+from zizer_cli import native
 from zizer_cli.backtest.runner import ROW_COLUMNS
 from zizer_cli.ceiling import figures as ceiling
+from zizer_cli.common import files
+from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
 from zizer_cli.search.space import BASE_UNIT, Space
@@ -67,10 +71,11 @@ def measure(search: Search, study) -> dict:
     front = entries if len(search.objective) > 1 else []
     if front:
         (out / "front").mkdir(exist_ok=True)
-        for stale in (out / "front").glob("*.json"):
-            stale.unlink()
         for rank, entry in enumerate(front, 1):
             write_settings(out / "front" / f"{rank}.json", entry["settings"])
+        for stale in (out / "front").glob("*.json"):
+            if not stale.stem.isdigit() or not 1 <= int(stale.stem) <= len(front):
+                stale.unlink()
     default = {"settings": dict(FORM), BASE_UNIT: a.base_unit}
     default["search"] = search.play(None, a.base_unit, a.seed, a.sessions)
     default_rows = []
@@ -87,16 +92,31 @@ def measure(search: Search, study) -> dict:
             "ceiling": ceiling.figures(a.casino, search.context.table, a.balance, a.goal, a.max_loss)}
 
 
+def unwritten(path: pathlib.Path, error: OSError) -> CommandError:
+    return CommandError(f"cannot write '{path}': {error.strerror or error}")
+
+
 def write_settings(path: pathlib.Path, settings: dict) -> None:
-    path.write_text(json.dumps(settings))
+    try:
+        files.write_text(path, json.dumps(settings))
+    except OSError as error:
+        raise unwritten(path, error) from None
 
 
 def write_trials(search: Search, study, path: pathlib.Path) -> int:
     """trials.csv: every trial, its settings, search figures and state; returns the number
     of finished trials."""
+    try:
+        write_rows(search, study, path)
+    except OSError as error:
+        raise unwritten(path, error) from None
+    return len(finished(study))
+
+
+def write_rows(search: Search, study, path: pathlib.Path) -> None:
     names = [f.name for f in search.space.form.fields]
     figure_names = ["success_percent", "ci95_low", "ci95_high", "net_mean"]
-    with open(path, "w", newline="") as file:
+    with files.replaced(path, "w", newline="") as file:
         writer = csv.writer(file)
         writer.writerow(["number", "state", BASE_UNIT, *figure_names, *names])
         for trial in study.get_trials(deepcopy=False):
@@ -106,7 +126,6 @@ def write_trials(search: Search, study, path: pathlib.Path) -> int:
             settings = trial.user_attrs.get("settings", {})
             writer.writerow([trial.number, trial.state.name, trial.user_attrs.get(BASE_UNIT, ""), *values,
                              *(settings.get(name, "") for name in names)])
-    return len(finished(study))
 
 
 def space_summary(space: Space) -> dict:
@@ -121,7 +140,8 @@ def options_of(search: Search) -> dict:
     return {"casino": a.casino, "table": search.context.table, "currency": a.currency, "balance": a.balance,
             "goal": a.goal, "max_loss": a.max_loss, "base_unit": a.base_unit, "seed": a.seed,
             "sessions": a.sessions, "holdout": a.holdout, "trials": a.trials, "placement": a.placement,
-            "miss_rate": a.miss_rate, "late_rate": a.late_rate, "workers": a.workers}
+            "miss_rate": a.miss_rate, "late_rate": a.late_rate, "spin_limit": a.spin_limit,
+            "workers": a.workers}
 
 
 def replay(search: Search, path: pathlib.Path, base_unit) -> str:
@@ -138,4 +158,6 @@ def replay(search: Search, path: pathlib.Path, base_unit) -> str:
         words += ["--miss-rate", str(a.miss_rate)]
     if a.late_rate:
         words += ["--late-rate", str(a.late_rate)]
+    if a.spin_limit != native.DEFAULT_SPIN_LIMIT:
+        words += ["--spin-limit", str(a.spin_limit)]
     return shlex.join(words)

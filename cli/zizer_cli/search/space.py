@@ -1,4 +1,4 @@
-"""The space of `zizer search`: every choice of the settings form (`zizer_cli.search.form`, read
+"""The space of `zizer search`: every choice of the settings form (`zizer_cli.common.form`, read
 from the installer's payload) and the base unit, as Optuna parameters.
 
 - A menu is a categorical parameter over its options; a number field an integer from its
@@ -9,38 +9,33 @@ from the installer's payload) and the base unit, as Optuna parameters.
   lies above the first; in a group of three no street comes twice (the group's streets go
   to its menus in the menus' order: the engine leaves the same three open in any order).
 - The menus and fields of a container that the scripts show only for some choices are
-  sampled only for those choices (SHOWN_WHEN): the French setup's menus for the French
-  setup of the regular option, its streets for their half, the regular streets for the
-  regular setup of the regular option.
+  sampled only for those choices (the form's SHOWN_WHEN): the French setup's menus for the
+  French setup of the regular option, its streets for their half, the regular streets for
+  the regular setup of the regular option.
 - The base unit ranges over the table's candidate units that the optimal-base-unit
   operation considers (those not above the goal, the balance and the loss limit).
 
-`--fix KEY=VALUE` holds a field (or `base_unit`) at one value: a parameter left with one
-value is not sampled at all. A trial's settings are a settings file as the host saves it
-from the form: the value of every field the form shows for its choices, as text, in the
-form's order.
+`--fix KEY=VALUE` holds a field (or `base_unit`, one of the candidate units) at one value:
+a parameter left with one value is not sampled at all. A key is fixed or ranged, not
+both; `--range` takes a number field (whole numbers within the form's bounds, below 2**53
+where it sets none) or the base unit. A trial's settings are a settings file as the host
+saves it from the form: the value of every field the form shows for its choices, as text,
+in the form's order.
 """
 
+import argparse
 import dataclasses
 import hashlib
 import itertools
 import json
 import re
 
-from zizer_cli.search.form import Field, Form
+from zizer_cli.common import types
+from zizer_cli.common.form import SHOWN_WHEN, Field, Form
 
 UNBOUNDED_HIGH = 10  # the highest value sampled for a number field whose form sets no maximum
 BASE_UNIT = "base_unit"
 
-REGULAR = {"option_menu_five_ds_OV": "DIZ Five Double Streets GP"}
-SHOWN_WHEN = {
-    "gp_container_streets_OV": {**REGULAR, "option_menu_gp_setup_OV": "Regular Setup"},
-    "gp_container_french_setup_OV": {**REGULAR, "option_menu_gp_setup_OV": "French Setup"},
-    "gp_container_french_high_streets_OV": {**REGULAR, "option_menu_gp_setup_OV": "French Setup",
-                                            "option_menu_gp_french_setup_OV": "High"},
-    "gp_container_french_low_streets_OV": {**REGULAR, "option_menu_gp_setup_OV": "French Setup",
-                                           "option_menu_gp_french_setup_OV": "Low"},
-}
 PAIRS = ("gp_container_streets_OV", "gp_container_french_high_streets_OV", "gp_container_french_low_streets_OV")
 TRIPLES = ("9s_container_streets_OV", "container_streets_after_change_OV")
 
@@ -99,9 +94,17 @@ class Space:
         `ranges`: number field (or BASE_UNIT) to (low, high). Raises SpaceError."""
         self.form = form
         fixes, ranges = dict(fixes or {}), dict(ranges or {})
+        self.base_units = list(base_units)
         for name in [*fixes, *ranges]:
             if name != BASE_UNIT:
                 self.field(name)
+        for name in ranges:
+            if name in fixes:
+                raise SpaceError(f"{name} is both fixed and ranged: --fix holds it at one value, --range "
+                                 "spans values; give one of them")
+            if name != BASE_UNIT and self.field(name).menu:
+                raise SpaceError(f"{name} is a menu: --fix picks one of its choices; --range takes a number "
+                                 f"field or {BASE_UNIT}")
         self.fixes = {name: self.fixed_value(name, value) for name, value in fixes.items()}
         self.choices: list[Choice] = []
         grouped = set()
@@ -127,7 +130,7 @@ class Space:
 
     def fixed_value(self, name: str, text):
         if name == BASE_UNIT:
-            return text
+            return self.fixed_unit(text)
         field = self.field(name)
         if field.menu:
             for value, label in field.options:
@@ -136,10 +139,23 @@ class Space:
             raise SpaceError(f"'{text}' is not a choice of {name}: "
                              + ", ".join(f"'{value}'" for value, _ in field.options))
         value = int(text) if re.fullmatch(r"-?\d+", str(text)) else None
-        if value is None or value < field.low or (field.high is not None and value > field.high):
-            raise SpaceError(f"{name} takes a whole number from {field.low}"
-                             + (f" to {field.high}" if field.high is not None else "") + f", not '{text}'")
+        if value is None or not field.low <= value <= field.highest:
+            raise SpaceError(f"{name} takes a whole number from {field.low} to {types.bound_text(field.highest)}, "
+                             f"not '{text}'")
         return str(value)
+
+    def fixed_unit(self, text: str):
+        """The candidate base unit that `text` names. Raises SpaceError."""
+        try:
+            unit = types.amount(text)
+        except argparse.ArgumentTypeError:
+            unit = None
+        if unit is not None:
+            for candidate in self.base_units:
+                if candidate == unit:
+                    return candidate
+        raise SpaceError(f"{BASE_UNIT}={text} is not one of the table's base units that the money allows: "
+                         + ", ".join(map(str, self.base_units)))
 
     def street_group(self, field: Field) -> list[Field]:
         for container in (*PAIRS, *TRIPLES):
@@ -166,9 +182,10 @@ class Space:
             low = high = int(self.fixes[first.name])
         elif first.name in ranges:
             low, high = ranges[first.name]
-            if low < first.low or (first.high is not None and high > first.high) or low > high:
-                raise SpaceError(f"{first.name} ranges within {first.low} to "
-                                 f"{first.high if first.high is not None else 'any'}, not {low}:{high}")
+            if not (isinstance(low, int) and isinstance(high, int)
+                    and first.low <= low <= high <= first.highest):
+                raise SpaceError(f"{first.name} ranges over whole numbers within {first.low} to "
+                                 f"{types.bound_text(first.highest)}, not {low}:{high}")
         else:
             low, high = first.low, first.high if first.high is not None else UNBOUNDED_HIGH
         return Choice(first.name, (first,), when, low=low, high=high)

@@ -18,7 +18,7 @@ line saying so). Session i of `zizer backtest --seed S` is this session with
 import argparse
 
 from zizer_cli.common import options, types
-from zizer_cli.session.demo import run_demo
+from zizer_cli.session import demo as demo_command
 from zizer_cli.session.run import DEFAULT_PNG, run_session
 
 
@@ -34,7 +34,7 @@ def register(subparsers: argparse._SubParsersAction) -> None:
                     "optimal base unit for the same money settings, then the backtest of the "
                     "strategy as played with the same settings.")
     add_session_arguments(demo, "the seed of the table and of the estimate's wheel")
-    demo.set_defaults(run=run_demo)
+    demo.set_defaults(run=demo_command.run_demo, checks=[demo_command.check])
 
 
 def add_session_arguments(parser: argparse.ArgumentParser, seed_help: str) -> None:

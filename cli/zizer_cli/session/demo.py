@@ -12,6 +12,12 @@ from zizer_cli.estimate.run import run_estimate
 from zizer_cli.session.run import run_session
 
 
+def check(args: argparse.Namespace) -> None:
+    """The demo's backtest plays the backtest's default sessions from the same seed."""
+    sessions = options.defaults(backtest_arguments.add_options)["sessions"]
+    options.check_seeds(args.seed, sessions, f"its backtest's {sessions:,} sessions")
+
+
 def run_demo(args: argparse.Namespace) -> int:
     run_session(args)
     print()

@@ -8,6 +8,7 @@ import os
 import pathlib
 import tempfile
 
+from zizer_cli import native
 from zizer_cli.common import options, standin_path
 from zizer_cli.common.settings import settings_text
 
@@ -76,20 +77,23 @@ def spin_lines(rotavex, host, out):
 
 
 def play(casino, table, currency, seed, base_unit, balance, goal, max_loss, *, settings=None,
-         placement="old-way", miss_rate=0.0, late_rate=0.0, la_partage=None, live_stats=True,
-         out=None):
+         placement="old-way", miss_rate=0.0, late_rate=0.0, spin_limit=native.DEFAULT_SPIN_LIMIT,
+         la_partage=None, live_stats=True, out=None, keep_log=True):
     """Plays one session through the strategy module at the stand-in casino's table seeded
     `seed` and returns the host. `settings`: the settings file's text (default: the form);
-    `la_partage`: the La Partage tables (default: the casino's). A line per spin goes to
-    `out` when given. Errors of the session propagate."""
+    `la_partage`: the La Partage tables (default: the casino's); `keep_log`: the host's
+    log of every call (off, a long session stays small). A line per spin goes to `out`
+    when given. Errors of the session propagate; one that reaches `spin_limit` spins ends
+    with native.SpinLimitReached."""
     standin_path.activate()
     import Rotavex
     import Zizer_By_Ovellio
     from table_data import LA_PARTAGE_TABLES
 
     host = Rotavex.reset(seed=seed, balance=balance, plan=options.PLACEMENTS[placement],
-                         miss_rate=miss_rate, late_rate=late_rate,
-                         la_partage=LA_PARTAGE_TABLES if la_partage is None else la_partage)
+                         miss_rate=miss_rate, late_rate=late_rate, spin_limit=spin_limit,
+                         la_partage=LA_PARTAGE_TABLES if la_partage is None else la_partage,
+                         keep_log=keep_log)
     bound_time = Zizer_By_Ovellio.time
     Zizer_By_Ovellio.time = host.clock
     try:

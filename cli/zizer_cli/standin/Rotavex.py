@@ -38,6 +38,10 @@ in a fresh state:
                         (a skipped turn), True behaves as usual.
     start_time, time_limit   the virtual clock's start and the virtual seconds after
                         which a sleep raises VirtualTimeLimit.
+    spin_limit=0        the spins after which bet_time_closed raises zizer_cli.native.SpinLimitReached
+                        (the backtest's spin limit; 0: none).
+    keep_log=True       False: the log keeps no call and each graph only its latest
+                        update, with the strategy's own lists (a long session stays small).
     lotmark_results=None, lotmark_log=False   scripted Lotmark.spin_wheel results (then
                         seeded draws); log its calls (off: it must stay fast).
 

@@ -1,8 +1,9 @@
 """Stand-in for the host's live balance graph window.
 
 A `TrendView` draws nothing on screen: it records its calls in the host's log,
-keeps a copy of every update in `updates` and can draw the latest series to a
-PNG file (`save_png`, with matplotlib on its Agg canvas, imported only then).
+keeps a copy of every update in `updates` (with the host's log off, only the latest,
+holding the strategy's own lists: a long session stays small) and can draw the latest
+series to a PNG file (`save_png`, with matplotlib on its Agg canvas, imported only then).
 """
 
 from typing import NamedTuple
@@ -29,7 +30,10 @@ class TrendView:
 
     def update_graph(self, label, xs, ys, stake):
         HOST.log.record("Trend_View", "update_graph", (label, xs, ys, stake))
-        self.updates.append(Update(label, list(xs), list(ys), stake))
+        if HOST.log.keeping:
+            self.updates.append(Update(label, list(xs), list(ys), stake))
+        else:
+            self.updates[:] = [Update(label, xs, ys, stake)]
 
     def keep_alive(self):
         HOST.log.record("Trend_View", "keep_alive")
@@ -40,7 +44,8 @@ class TrendView:
         self.ran = True
 
     def save_png(self, path):
-        """Draws the series of the latest update, balance against spin, to `path`."""
+        """Draws the series of the latest update, balance against spin, to `path` (a file
+        name or a binary file object)."""
         if not self.updates:
             raise ValueError("the graph has had no update to draw")
         from matplotlib.figure import Figure

@@ -23,12 +23,15 @@ class CallLog:
     def __init__(self, max_calls=None):
         self.entries: list[Call] = []
         self.max_calls = max_calls
+        self.keeping = True  # False: calls are not kept (a long session stays small)
 
     def record(self, module, name, args=(), kwargs=None):
         """Appends one call; raises CallBudgetExceeded once the budget is used up."""
         if self.max_calls is not None and len(self.entries) >= self.max_calls:
             raise CallBudgetExceeded(
                 f"the host's budget of {self.max_calls} calls is used up (next: {module}.{name})")
+        if not self.keeping:
+            return
         self.entries.append(Call(module, name, tuple(_snapshot(a) for a in args),
                                  {k: _snapshot(v) for k, v in (kwargs or {}).items()}))
 

@@ -97,7 +97,7 @@ class Casino:
               plan=OLD_WAY, light_rounds=0, screen=(1920, 1080), balance=1000,
               max_calls=None, can_I_bet_answers=None, bet_time_closed_answers=None,
               start_time=START_TIME, time_limit=None, lotmark_results=None, lotmark_log=False,
-              miss_rate=0.0, late_rate=0.0):
+              miss_rate=0.0, late_rate=0.0, spin_limit=0, keep_log=True):
         """Starts afresh: empty log, new round 1, balance and answers as given.
 
         The log, the clock and this object stay the same objects across resets.
@@ -108,12 +108,13 @@ class Casino:
         seed = operator.index(seed)
         if not 0 <= seed <= MAX_SEED:
             raise ValueError(f"seed must be 0 to 2**64 - 1, got {seed!r}")
-        self._table = native.Table(seed, miss_rate, late_rate)
+        self._table = native.Table(seed, miss_rate, late_rate, spin_limit)
         self._start_balance = roulette.money(balance)  # the table keeps what moved since
         self._screen = Size(*screen)
         self._light_left = operator.index(light_rounds)
         self.log.entries.clear()
         self.log.max_calls = max_calls
+        self.log.keeping = keep_log
         self.clock.restart(start_time, time_limit)
         self.graphs.clear()
         self._shown = []  # the values shown that are no wheel number; code 37 + i is the i-th

@@ -7,12 +7,17 @@ The markup holds the menus and the first number field of each progression group;
 fields that a group's "+" button adds come from its script, which numbers them on from a
 counter up to the value that reveals the next group (or, in the last group, up to its
 limit): the same field names, placeholders aside, and the same minimum as the markup's.
+
+The search reads its space from the form, and `zizer_cli.common.settings` checks a
+settings file against it.
 """
 
 import dataclasses
 import html.parser
 import importlib.resources
 import re
+
+from zizer_cli import native
 
 PAYLOAD = importlib.resources.files("zizer_cli") / "payload"
 MARKUP = "settings_form.html"
@@ -25,6 +30,29 @@ ADD_FUNCTION = re.compile(
     r".*?(?P<counter>\w+)\+\+;\s*if \((?P=counter) (?P<test>===|>) (?P<stop>\d+)\)"
     r".*?name=\"(?P<prefix>[^\"']*)' \+ (?P=counter) \+ '(?P<suffix>[^\"']*)\"[^>]*? min=\"(?P<min>\d+)\"",
     re.S)
+
+# The containers that the form's scripts show only for some choices, with the menu values
+# that show them: the five-double-street option's GP variant and its setups. Every other
+# field is shown whenever the strategy is chosen.
+REGULAR = {"option_menu_five_ds_OV": "DIZ Five Double Streets GP"}
+SHOWN_WHEN = {
+    "gp_container_streets_OV": {**REGULAR, "option_menu_gp_setup_OV": "Regular Setup"},
+    "gp_container_french_setup_OV": {**REGULAR, "option_menu_gp_setup_OV": "French Setup"},
+    "gp_container_french_high_streets_OV": {**REGULAR, "option_menu_gp_setup_OV": "French Setup",
+                                            "option_menu_gp_french_setup_OV": "High"},
+    "gp_container_french_low_streets_OV": {**REGULAR, "option_menu_gp_setup_OV": "French Setup",
+                                           "option_menu_gp_french_setup_OV": "Low"},
+}
+# The containers whose menus and fields a saved form always holds: the menus that the
+# form's scripts require whenever the strategy is chosen, and the recoveries' hits,
+# without which the strategy does not start (the form leaves every other number field
+# free: the strategy fills in a progression or the change of streets left empty).
+REQUIRED = ("zizer_by_ovellio_container", "five_ds_container_OV", "gp_container_setup_OV",
+            "5DS_mode_container_OV", "9s_mode_container_OV", "9s_container_streets_OV",
+            "nb_hits_5DS_OV_container", "nb_hits_9s_OV_container")
+# The top of a number field whose form sets no maximum: the largest whole number the
+# strategy takes exactly (its counts and multipliers stay below 2**53).
+OPEN_HIGH = native.EXACT_INTEGERS - 1
 
 
 @dataclasses.dataclass(frozen=True)
@@ -43,6 +71,16 @@ class Field:
     @property
     def menu(self) -> bool:
         return bool(self.options)
+
+    @property
+    def highest(self) -> int:
+        """A number field's top: the form's maximum, else OPEN_HIGH."""
+        return OPEN_HIGH if self.high is None else self.high
+
+    @property
+    def required(self) -> bool:
+        """Whether a saved form always holds the field (REQUIRED)."""
+        return any(c in REQUIRED for c in self.containers)
 
     def shown(self, value: str) -> str:
         """The form's label for a menu's value (a number field shows the value itself)."""
