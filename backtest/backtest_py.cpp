@@ -38,9 +38,14 @@ std::string text(nb::handle value, const char* what) {
   return nb::cast<std::string>(value);
 }
 
+// The host's placement answers by the names the command line gives them; the
+// first is the default.
+constexpr std::pair<const char*, casino::Placement> kPlacements[] = {
+    {"old-way", casino::Placement::old_way}, {"plan", casino::Placement::plan}};
+
 casino::Placement placement_of(const std::string& name) {
-  if (name == "old-way") return casino::Placement::old_way;
-  if (name == "plan") return casino::Placement::plan;
+  for (const auto& [known, placement] : kPlacements)
+    if (name == known) return placement;
   throw nb::value_error(("placement must be 'old-way' or 'plan', got '" + name + "'").c_str());
 }
 
@@ -259,10 +264,15 @@ void bind_backtest(nb::module_& m) {
   nb::list columns;
   for (const char* column : kRowColumns) columns.append(column);
   m.attr("ROW_COLUMNS") = nb::tuple(columns);
+  nb::list placements, outcomes;
+  for (const auto& placement : kPlacements) placements.append(placement.first);
+  for (const char* outcome : kOutcomes) outcomes.append(outcome);
+  m.attr("PLACEMENTS") = nb::tuple(placements);  // the names `placement` takes, the default first
+  m.attr("OUTCOMES") = nb::tuple(outcomes);      // a row's outcome: won, lost, error, spin limit
   m.attr("DEFAULT_SPIN_LIMIT") = bt::kDefaultSpinLimit;
   m.def("backtest", &backtest, "settings"_a, "casino"_a, "table"_a, "currency"_a,
         "base_unit"_a, "initial_balance"_a, "goal"_a, "max_loss"_a, nb::kw_only(),
-        "placement"_a = "old-way", "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
+        "placement"_a = kPlacements[0].first, "sessions"_a = 10000, "seed"_a = 0, "threads"_a = 0,
         "miss_rate"_a = 0.0, "late_rate"_a = 0.0, "spin_limit"_a = bt::kDefaultSpinLimit,
         "la_partage"_a = nb::none(),
         "progress"_a = nb::none(), "rows"_a = false, "trace"_a = false,

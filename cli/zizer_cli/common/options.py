@@ -23,10 +23,18 @@ DEFAULT_BALANCE = 1000
 DEFAULT_GOAL = 100
 DEFAULT_MAX_LOSS = 500
 DEFAULT_BASE_UNIT = 1
-PLACEMENTS = {"old-way": "Old way", "plan": "plan"}  # option: the stand-in's answer
 THREADS_PER_CORE = 4  # --threads at the most, per core: more only wait for each other
 # The options that count sessions played at table seeds SEED, SEED + 1, ...
 SEEDED = ("sessions", "play")
+
+
+def placement_answer(placement: str) -> str:
+    """What the stand-in host's optimize_bet_placement answers for a --placement name (one
+    of native.PLACEMENTS, in the same order as the stand-in's answers)."""
+    standin_path.activate()
+    from casino import OLD_WAY, PLAN
+
+    return dict(zip(native.PLACEMENTS, (OLD_WAY, PLAN)))[placement]
 
 
 def cores() -> int:
@@ -111,7 +119,7 @@ def add_play(parser: argparse.ArgumentParser, settings: bool = True) -> None:
         group.add_argument("--settings", metavar="FILE", type=types.settings_path,
                            help="the strategy's settings file as the host saves it (the form's JSON; "
                                 "default: the settings of `zizer session`)")
-    group.add_argument("--placement", choices=tuple(PLACEMENTS), default="old-way",
+    group.add_argument("--placement", choices=native.PLACEMENTS, default=native.PLACEMENTS[0],
                        help="what the host's optimize_bet_placement answers: \"Old way\" (chip "
                             "combinations) or a doubling plan (default old-way)")
     group.add_argument("--miss-rate", type=types.rate_below_one, default=0.0, metavar="P",

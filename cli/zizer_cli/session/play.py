@@ -77,7 +77,7 @@ def spin_lines(rotavex, host, out):
 
 
 def play(casino, table, currency, seed, base_unit, balance, goal, max_loss, *, settings=None,
-         placement="old-way", miss_rate=0.0, late_rate=0.0, spin_limit=native.DEFAULT_SPIN_LIMIT,
+         placement=native.PLACEMENTS[0], miss_rate=0.0, late_rate=0.0, spin_limit=native.DEFAULT_SPIN_LIMIT,
          la_partage=None, live_stats=True, out=None, keep_log=True):
     """Plays one session through the strategy module at the stand-in casino's table seeded
     `seed` and returns the host. `settings`: the settings file's text (default: the form);
@@ -90,7 +90,7 @@ def play(casino, table, currency, seed, base_unit, balance, goal, max_loss, *, s
     import Zizer_By_Ovellio
     from table_data import LA_PARTAGE_TABLES
 
-    host = Rotavex.reset(seed=seed, balance=balance, plan=options.PLACEMENTS[placement],
+    host = Rotavex.reset(seed=seed, balance=balance, plan=options.placement_answer(placement),
                          miss_rate=miss_rate, late_rate=late_rate, spin_limit=spin_limit,
                          la_partage=LA_PARTAGE_TABLES if la_partage is None else la_partage,
                          keep_log=keep_log)
