@@ -67,7 +67,7 @@ class Tally {
   Amount bankroll_, band_;
   std::int64_t campaigns_ = 0, ahead_ = 0, spins_ = 0;
   std::array<std::int64_t, kEndings> endings_{};
-  std::array<std::int64_t, 3> outcomes_{};  // sessions by backtest::Outcome
+  std::array<std::int64_t, backtest::kOutcomeCount> outcomes_{};  // sessions by backtest::Outcome
   backtest::Histogram finals_;              // ticks
   backtest::Histogram sessions_, ruin_sessions_, spin_counts_;
   std::vector<std::size_t> band_sessions_;
@@ -86,7 +86,7 @@ struct Summary {
   std::int64_t campaigns = 0;
   std::int64_t ahead = 0;  // campaigns that ended above the bankroll
   std::array<std::int64_t, kEndings> endings{};
-  std::array<std::int64_t, 3> outcomes{};  // sessions by backtest::Outcome
+  std::array<std::int64_t, backtest::kOutcomeCount> outcomes{};  // sessions by backtest::Outcome
   Distribution final_balance, sessions, ruin_sessions, spins;  // ruin_sessions: of the ruined
   std::vector<std::size_t> band_sessions;
   std::vector<Distribution> bands;  // the balance after each session of band_sessions
