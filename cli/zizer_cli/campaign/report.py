@@ -71,7 +71,8 @@ def time_lines(r: dict) -> list[str]:
     return [f"Time at the table at {pace:g} s a spin: {duration(h['mean'] * 3600)} a campaign on average, "
             f"median {duration(h['median'] * 3600)}, 90% within {duration(h['p90'] * 3600)}; "
             f"{s['mean']:.1f} sessions a campaign on average, median {s['median']:.0f}",
-            f"Sessions: {s['total']:,} played, {s['won']:,} won, {s['lost']:,} lost, {s['errors']:,} ended by an error"]
+            f"Sessions: {s['total']:,} played, {s['won']:,} won, {s['lost']:,} lost, {s['spin_limit']:,} stopped at "
+            f"the spin limit ({r['options']['spin_limit']:,} spins), {s['errors']:,} ended by an error"]
 
 
 def ruin_lines(r: dict) -> list[str]:
