@@ -230,6 +230,28 @@ TEST(Tally, TheFiguresDoNotDependOnHowTheCampaignsWereSplit) {
   EXPECT_EQ(one.result_standard_error, two.result_standard_error);
 }
 
+TEST(Tally, RuinAndTheTargetAreCountedByTheBandsSessions) {
+  // Campaigns of 1000 sessions: ruined after 5 and after 995, at the target after 10.
+  Tally tally(units(1000), 1000, units(1));
+  for (auto [ending, sessions] : {std::pair{Ending::ruin, 5}, {Ending::ruin, 995}, {Ending::target, 10}}) {
+    Campaign campaign;
+    campaign.ending = ending;
+    campaign.sessions = std::size_t(sessions);
+    campaign.final_balance = units(ending == Ending::ruin ? 100 : 2000);
+    tally.add(campaign, std::vector<Amount>(std::size_t(sessions), campaign.final_balance));
+  }
+  const Summary s(tally);
+  ASSERT_EQ(s.band_sessions.size(), kBandPoints + 1);  // sessions 0, 10, ..., 1000
+  ASSERT_EQ(s.ruined_by.size(), s.band_sessions.size());
+  EXPECT_EQ(s.ruined_by[0], 0);
+  EXPECT_EQ(s.ruined_by[1], 1);   // by session 10
+  EXPECT_EQ(s.ruined_by[99], 1);  // by session 990
+  EXPECT_EQ(s.ruined_by[100], 2);
+  EXPECT_EQ(s.target_by[0], 0);
+  EXPECT_EQ(s.target_by[1], 1);  // reached at session 10 exactly
+  EXPECT_EQ(s.target_by[100], 1);
+}
+
 TEST(Tally, ABalanceBetweenTwoBinsCountsInTheNearest) {
   Tally tally(units(1000), 1, units(2));
   for (Amount balance : {cents(100'099), cents(100'100), cents(99'899), cents(99'900)})

@@ -20,9 +20,6 @@ from zizer_cli.common.errors import CommandError, raise_for_errors
 from zizer_cli.common.progress import Progress
 from zizer_cli.common.settings import SettingsError
 
-PATHS = 12  # the campaigns whose balances the plot draws as lines
-
-
 def play(context: Context, bankroll, *, rows=None, paths=0, label="campaigns", since=None) -> dict:
     """The native campaigns of the invocation from `bankroll`, with the seconds they took.
     `since`: the progress clock's time from which the bar's delay counts (default now)."""
@@ -77,7 +74,7 @@ def measure(args: argparse.Namespace) -> dict:
     amounts are rounded to the cent)."""
     context = Context(args)
     with files.rows(args.per_campaign, "--per-campaign", native.CAMPAIGN_COLUMNS) as write_rows:
-        played = play(context, args.balance, rows=write_rows, paths=PATHS if args.plot else 0)
+        played = play(context, args.balance, rows=write_rows, paths=plot.LINES if args.plot else 0)
     result = figures.derive(played, args.seconds_per_spin)
     for rule in ("target", "stop_loss"):
         if getattr(args, rule) is None:
