@@ -48,16 +48,11 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     options.add_json(group)
 
 
-def floor_of(args: argparse.Namespace):
-    """The floor the options set: --floor, else the max loss."""
-    return args.max_loss if args.floor is None else args.floor
-
-
 def check(args: argparse.Namespace) -> None:
     """Refuses a floor above the balance (every campaign would be ruined before its first
     session) and, unless --ruin tries other balances, a stop-loss that the floor always
     comes before (one above the balance less the floor: ruin ends the campaign first)."""
-    floor = floor_of(args)
+    floor = args.max_loss if args.floor is None else args.floor
     if floor > args.balance:
         named = "the max loss, the default floor," if args.floor is None else "the floor"
         raise options.OptionError(f"{named} ({floor}) is above the balance ({args.balance}): every campaign "
