@@ -45,6 +45,8 @@ struct SessionPlan {
 
 // spin_limit: the session had settled plan.spin_limit rounds without ending.
 enum class Outcome : std::uint8_t { won, lost, error, spin_limit };
+// How many outcomes there are: the size of a count of sessions by Outcome.
+inline constexpr std::size_t kOutcomeCount = std::size_t(Outcome::spin_limit) + 1;
 
 // How the recoveries of one engine ran and ended.
 struct RecoveryTally {

@@ -61,7 +61,7 @@ struct Campaign {
   long long spins = 0;
   Amount wagered;
   std::int64_t edge74 = 0;  // the house edge paid in expectation (casino::kEdgeParts of a tick)
-  std::array<std::int64_t, 3> outcomes{};  // sessions by backtest::Outcome
+  std::array<std::int64_t, backtest::kOutcomeCount> outcomes{};  // sessions by backtest::Outcome
 };
 
 // The balance a session is told it starts with (the casino's balance): a

@@ -40,21 +40,27 @@ nb::list amounts_of(const std::vector<cs::Amount>& amounts) {
   return list;
 }
 
+// The sessions by backtest::Outcome, as the backtest's figures name them: in
+// a campaign's figures (session_outcomes) and as the last columns of its row.
+constexpr const char* kOutcomeKeys[] = {"won", "lost", "errors", "spin_limit"};
+static_assert(std::size(kOutcomeKeys) == backtest::kOutcomeCount, "a name for every outcome");
+
 // The columns of a campaign's row (exported as CAMPAIGN_COLUMNS), in the order of row_values.
 constexpr const char* kColumns[] = {"index",   "first_seed", "ending", "sessions", "final_balance",
                                     "spins",   "wagered",    "edge_paid", "won",   "lost",
-                                    "errors"};
+                                    "errors",  "spin_limit"};
 
 // A campaign's row: its index, the seed of its first session's table, why it
 // ended, its sessions, the casino's balance at its end, its spins, what it
-// wagered, the edge it paid, its sessions won, lost and ended by an error.
+// wagered, the edge it paid, its sessions won, lost, ended by an error and
+// stopped at the spin limit.
 auto row_values(const cm::CampaignRow& row, std::uint64_t first_seed, std::size_t sessions) {
   const cm::Campaign& c = row.campaign;
   return std::make_tuple(row.index, first_seed + std::uint64_t(row.index) * sessions,
                          name_of(cm::kEndingNames[std::size_t(c.ending)]), c.sessions,
                          c.final_balance.to_double(), c.spins, c.wagered.to_double(),
                          cs::edge_in_units(double(c.edge74)), c.outcomes[0], c.outcomes[1],
-                         c.outcomes[2]);
+                         c.outcomes[2], c.outcomes[3]);
 }
 static_assert(std::tuple_size_v<decltype(row_values(cm::CampaignRow{}, 0, 1))> == std::size(kColumns),
               "a name for every column of a row");
@@ -79,9 +85,7 @@ nb::dict report(const cm::CampaignRun& run) {
   for (std::size_t k = 0; k < cm::kEndings; ++k) endings[name_of(cm::kEndingNames[k])] = s.endings[k];
   result["endings"] = endings;
   nb::dict sessions;
-  sessions["won"] = s.outcomes[0];
-  sessions["lost"] = s.outcomes[1];
-  sessions["errors"] = s.outcomes[2];
+  for (std::size_t k = 0; k < backtest::kOutcomeCount; ++k) sessions[kOutcomeKeys[k]] = s.outcomes[k];
   result["session_outcomes"] = sessions;
   result["final_balance"] = s.final_balance;
   result["sessions"] = s.sessions;
@@ -155,6 +159,7 @@ void bind_campaign(nb::module_& m) {
   nb::list endings;
   for (std::string_view name : cm::kEndingNames) endings.append(name_of(name));
   m.attr("CAMPAIGN_ENDINGS") = nb::tuple(endings);
+  m.attr("CAMPAIGN_MAX_SESSIONS") = cm::kMaxSessions;
 
   nb::class_<cm::Distribution>(m, "Distribution",
                                "Values counted exactly (amounts to the tick, or in bins), for "
@@ -188,7 +193,9 @@ void bind_campaign(nb::module_& m) {
         "(default: max_loss), at or above bankroll + `target`, or at or below bankroll - "
         "`stop_loss`. `progress(played, campaigns)` is called now and then on this thread; "
         "`rows(list)` gets a row per campaign, its values named by CAMPAIGN_COLUMNS, in "
-        "campaign order, while they play; `paths`: the balance after each session of the "
+        "campaign order, while they play; a session that reaches `spin_limit` (0: none) ends "
+        "there and the campaign goes on from the casino's balance, as after an error; "
+        "sessions_per_campaign is at most CAMPAIGN_MAX_SESSIONS; `paths`: the balance after each session of the "
         "first `paths` campaigns. Amounts in the figures are Distribution objects where "
         "they are counted; `payouts` as backtest's.");
 }

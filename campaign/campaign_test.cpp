@@ -66,11 +66,14 @@ TEST(Campaign, RulesWithoutSessionsOrAmountsAboveZeroAreRefused) {
   EXPECT_NO_THROW(check_rules(rules()));
 }
 
-// Sessions that end with the given results, one after another.
+// Sessions that end with the given results, one after another: won when they
+// gain, lost when they lose, unless `outcomes` names another ending.
 struct Scripted {
-  explicit Scripted(std::vector<Amount> results) : results(std::move(results)) {}
+  explicit Scripted(std::vector<Amount> results, std::vector<backtest::Outcome> outcomes = {})
+      : results(std::move(results)), outcomes(std::move(outcomes)) {}
 
   std::vector<Amount> results;
+  std::vector<backtest::Outcome> outcomes;
   std::vector<Amount> started;  // the balance each session was given
 
   backtest::SessionResult operator()(std::size_t k, Amount balance) {
@@ -78,7 +81,9 @@ struct Scripted {
     started.push_back(balance);
     backtest::SessionResult session;
     session.casino_balance = balance + results.at(k);
-    session.outcome = results[k] > Amount() ? backtest::Outcome::won : backtest::Outcome::lost;
+    session.outcome = k < outcomes.size()              ? outcomes[k]
+                      : results[k] > Amount()          ? backtest::Outcome::won
+                                                       : backtest::Outcome::lost;
     session.spins = 10 + std::int64_t(k);
     session.wagered = units(100);
     session.edge74 = 7;
@@ -99,7 +104,27 @@ TEST(Campaign, EachSessionStartsWithTheBalanceThePreviousLeft) {
   EXPECT_EQ(campaign.spins, 10 + 11 + 12);
   EXPECT_EQ(campaign.wagered, units(300));
   EXPECT_EQ(campaign.edge74, 21);
-  EXPECT_EQ(campaign.outcomes, (std::array<std::int64_t, 3>{1, 2, 0}));
+  EXPECT_EQ(campaign.outcomes, (std::array<std::int64_t, backtest::kOutcomeCount>{1, 2, 0, 0}));
+}
+
+TEST(Campaign, ASessionAtTheSpinLimitOrAnErrorIsCountedAndTheCampaignGoesOn) {
+  using backtest::Outcome;
+  Scripted sessions({cents(-2'050), units(0), units(30), units(-5), units(110)},
+                    {Outcome::spin_limit, Outcome::error, Outcome::spin_limit, Outcome::spin_limit});
+  std::vector<Amount> balances;
+  const Campaign campaign = play_campaign(rules(std::nullopt, std::nullopt), units(1000), sessions, balances);
+  // 1000 -> 979.50 (at the spin limit) -> 979.50 (an error) -> 1009.50 -> 1004.50 -> 1114.50.
+  EXPECT_EQ(sessions.started,
+            (std::vector<Amount>{units(1000), cents(97'950), cents(97'950), cents(100'950), cents(100'450)}));
+  EXPECT_EQ(campaign.ending, Ending::sessions);
+  EXPECT_EQ(campaign.final_balance, cents(111'450));
+  EXPECT_EQ(campaign.outcomes, (std::array<std::int64_t, backtest::kOutcomeCount>{1, 0, 1, 3}));
+
+  Tally tally(units(1000), 5, units(1)), other(units(1000), 5, units(1));
+  tally.add(campaign, balances);
+  other.add(campaign, balances);
+  tally += other;
+  EXPECT_EQ(Summary(tally).outcomes, (std::array<std::int64_t, backtest::kOutcomeCount>{2, 0, 2, 6}));
 }
 
 TEST(Campaign, TheTargetAndTheStopLossEndItAfterTheirSession) {
@@ -203,6 +228,28 @@ TEST(Tally, TheFiguresDoNotDependOnHowTheCampaignsWereSplit) {
   }
   EXPECT_EQ(one.law_z, two.law_z);
   EXPECT_EQ(one.result_standard_error, two.result_standard_error);
+}
+
+TEST(Tally, RuinAndTheTargetAreCountedByTheBandsSessions) {
+  // Campaigns of 1000 sessions: ruined after 5 and after 995, at the target after 10.
+  Tally tally(units(1000), 1000, units(1));
+  for (auto [ending, sessions] : {std::pair{Ending::ruin, 5}, {Ending::ruin, 995}, {Ending::target, 10}}) {
+    Campaign campaign;
+    campaign.ending = ending;
+    campaign.sessions = std::size_t(sessions);
+    campaign.final_balance = units(ending == Ending::ruin ? 100 : 2000);
+    tally.add(campaign, std::vector<Amount>(std::size_t(sessions), campaign.final_balance));
+  }
+  const Summary s(tally);
+  ASSERT_EQ(s.band_sessions.size(), kBandPoints + 1);  // sessions 0, 10, ..., 1000
+  ASSERT_EQ(s.ruined_by.size(), s.band_sessions.size());
+  EXPECT_EQ(s.ruined_by[0], 0);
+  EXPECT_EQ(s.ruined_by[1], 1);   // by session 10
+  EXPECT_EQ(s.ruined_by[99], 1);  // by session 990
+  EXPECT_EQ(s.ruined_by[100], 2);
+  EXPECT_EQ(s.target_by[0], 0);
+  EXPECT_EQ(s.target_by[1], 1);  // reached at session 10 exactly
+  EXPECT_EQ(s.target_by[100], 1);
 }
 
 TEST(Tally, ABalanceBetweenTwoBinsCountsInTheNearest) {

@@ -23,6 +23,19 @@ Distribution amounts(const backtest::Histogram& histogram, Amount offset, Amount
   return {histogram.sorted(), offset.ticks(), step.ticks(), kTicks};
 }
 
+// How many of the counted sessions are at most each of `at` (rising).
+std::vector<std::int64_t> by_each(const backtest::Histogram& sessions, const std::vector<std::size_t>& at) {
+  const backtest::Sorted sorted = sessions.sorted();
+  std::vector<std::int64_t> counts;
+  std::int64_t count = 0;
+  auto next = sorted.begin();
+  for (std::size_t k : at) {
+    for (; next != sorted.end() && next->first <= std::int64_t(k); ++next) count += next->second;
+    counts.push_back(count);
+  }
+  return counts;
+}
+
 }  // namespace
 
 std::vector<std::size_t> band_sessions(std::size_t sessions) {
@@ -34,7 +47,7 @@ std::vector<std::size_t> band_sessions(std::size_t sessions) {
 
 Tally::Tally(Amount bankroll, std::size_t sessions, Amount band)
     : bankroll_(bankroll), band_(band), band_sessions_(band_sessions(sessions)),
-      bands_(band_sessions_.size()), ruined_(sessions + 1), target_(sessions + 1) {
+      bands_(band_sessions_.size()) {
   if (band <= Amount()) throw std::invalid_argument("the bands' bins must be a tick wide or more");
 }
 
@@ -50,12 +63,8 @@ void Tally::add(const Campaign& campaign, const std::vector<Amount>& balances) {
   if (campaign.final_balance > bankroll_) ++ahead_;
   finals_.add(campaign.final_balance.ticks());
   sessions_.add(std::int64_t(campaign.sessions));
-  if (campaign.ending == Ending::ruin) {
-    ruin_sessions_.add(std::int64_t(campaign.sessions));
-    ++ruined_[campaign.sessions];
-  } else if (campaign.ending == Ending::target) {
-    ++target_[campaign.sessions];
-  }
+  if (campaign.ending == Ending::ruin) ruin_sessions_.add(std::int64_t(campaign.sessions));
+  if (campaign.ending == Ending::target) target_sessions_.add(std::int64_t(campaign.sessions));
   spins_ += campaign.spins;
   spin_counts_.add(campaign.spins);
   for (std::size_t j = 0; j < bands_.size(); ++j) {
@@ -78,12 +87,9 @@ Tally& Tally::operator+=(const Tally& other) {
   finals_.merge(other.finals_);
   sessions_.merge(other.sessions_);
   ruin_sessions_.merge(other.ruin_sessions_);
+  target_sessions_.merge(other.target_sessions_);
   spin_counts_.merge(other.spin_counts_);
   for (std::size_t j = 0; j < bands_.size(); ++j) bands_[j].merge(other.bands_[j]);
-  for (std::size_t k = 0; k < ruined_.size(); ++k) {
-    ruined_[k] += other.ruined_[k];
-    target_[k] += other.target_[k];
-  }
   results_ += other.results_;
   law_ += other.law_;
   wagered_ += other.wagered_;
@@ -96,14 +102,12 @@ Summary::Summary(const Tally& t)
     : campaigns(t.campaigns_), ahead(t.ahead_), endings(t.endings_), outcomes(t.outcomes_),
       final_balance(amounts(t.finals_, Amount(), Amount::of_ticks(1))),
       sessions(counted(t.sessions_)), ruin_sessions(counted(t.ruin_sessions_)),
-      spins(counted(t.spin_counts_)), band_sessions(t.band_sessions_), spins_total(t.spins_), errors_by_message(t.errors_by_message_) {
+      spins(counted(t.spin_counts_)), band_sessions(t.band_sessions_),
+      ruined_by(by_each(t.ruin_sessions_, t.band_sessions_)),
+      target_by(by_each(t.target_sessions_, t.band_sessions_)), spins_total(t.spins_),
+      errors_by_message(t.errors_by_message_) {
   for (const backtest::Histogram& band : t.bands_)
     bands.push_back(amounts(band, t.bankroll_, t.band_));
-  std::int64_t ruined = 0, target = 0;
-  for (std::size_t k = 0; k < t.ruined_.size(); ++k) {
-    ruined_by.push_back(ruined += t.ruined_[k]);
-    target_by.push_back(target += t.target_[k]);
-  }
   // In the backtest's order of operations, so that a campaign of one session gives its figures.
   if (campaigns > 0) result_mean = t.results_.sum() / kTicks / double(campaigns);
   result_standard_error = t.results_.standard_error() / kTicks;

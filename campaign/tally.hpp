@@ -4,9 +4,10 @@
 // ended, the bankroll after them, the bankroll after each session k (the
 // bands: a campaign that stopped keeps its final balance), ruin and the
 // target by session, the sessions, the spins, the money wagered and the house
-// edge paid. Its size does not grow with the number of campaigns: the final
-// balances are counted by tick, as the backtest counts its results (there
-// are no more of them than the balances a campaign can end with), and the
+// edge paid. Its size does not grow with the number of campaigns, nor with
+// their sessions: the final balances are counted by tick, as the backtest
+// counts its results (there are no more of them than the balances a campaign
+// can end with), the sessions of ruin and of the target by value, and the
 // bands by bins of a fixed width at kBandPoints + 1 sessions at most.
 #pragma once
 
@@ -67,12 +68,12 @@ class Tally {
   Amount bankroll_, band_;
   std::int64_t campaigns_ = 0, ahead_ = 0, spins_ = 0;
   std::array<std::int64_t, kEndings> endings_{};
-  std::array<std::int64_t, 3> outcomes_{};  // sessions by backtest::Outcome
+  std::array<std::int64_t, backtest::kOutcomeCount> outcomes_{};  // sessions by backtest::Outcome
   backtest::Histogram finals_;              // ticks
-  backtest::Histogram sessions_, ruin_sessions_, spin_counts_;
+  // The sessions of every campaign, of the ruined and of those at the target.
+  backtest::Histogram sessions_, ruin_sessions_, target_sessions_, spin_counts_;
   std::vector<std::size_t> band_sessions_;
   std::vector<backtest::Histogram> bands_;  // by band_sessions_: bins of the balance
-  std::vector<std::int64_t> ruined_, target_;  // campaigns that ended so after session k
   backtest::Moments results_;  // the final balance minus the bankroll, in ticks
   backtest::Moments law_;  // the result plus the edge paid, in casino::kEdgeParts of a tick: 0 in expectation
   backtest::ExactSum wagered_, edge74_;
@@ -86,11 +87,11 @@ struct Summary {
   std::int64_t campaigns = 0;
   std::int64_t ahead = 0;  // campaigns that ended above the bankroll
   std::array<std::int64_t, kEndings> endings{};
-  std::array<std::int64_t, 3> outcomes{};  // sessions by backtest::Outcome
+  std::array<std::int64_t, backtest::kOutcomeCount> outcomes{};  // sessions by backtest::Outcome
   Distribution final_balance, sessions, ruin_sessions, spins;  // ruin_sessions: of the ruined
   std::vector<std::size_t> band_sessions;
   std::vector<Distribution> bands;  // the balance after each session of band_sessions
-  // Campaigns ruined, and at the target, by the end of session k (k = 0 .. K).
+  // Campaigns ruined, and at the target, by the end of each session of band_sessions.
   std::vector<std::int64_t> ruined_by, target_by;
   double result_mean = 0, result_standard_error = 0;  // the final balance minus the bankroll
   double wagered_total = 0, edge_total = 0;

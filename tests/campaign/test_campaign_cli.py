@@ -1,6 +1,7 @@
 """`zizer campaign`: the JSON figures against the campaigns' own rows (--per-campaign), the
 readable report showing them, the target beside the ceiling for the same money, the plot,
-and the options no campaign can play refused in one line before any work."""
+sessions stopped at the spin limit counted apart, and a run whose sessions ended by an
+error ending with status 1. (Its refusals are in tests/cli/test_bad_inputs.py.)"""
 
 import csv
 import json
@@ -58,7 +59,7 @@ def test_the_json_figures_are_those_of_the_campaigns_rows(tmp_path, capsys):
     spins = sum(int(row["spins"]) for row in rows)
     assert r["spins"]["total"] == spins and r["hours"]["mean"] == pytest.approx(spins / CAMPAIGNS * 45 / 3600)
     assert r["sessions"]["total"] == sum(int(row["sessions"]) for row in rows) == \
-        r["sessions"]["won"] + r["sessions"]["lost"] + r["sessions"]["errors"]
+        r["sessions"]["won"] + r["sessions"]["lost"] + r["sessions"]["errors"] + r["sessions"]["spin_limit"]
     b = r["by_session"]
     assert b["sessions"] == list(range(K + 1)) and b["median"][0] == 1000
     assert b["ruined_percent"][-1] == r["ruin"]["percent"] and b["ruined_percent"][0] == 0
@@ -120,48 +121,38 @@ def test_the_plot(tmp_path, capsys):
     assert png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
 
 
-@pytest.fixture
-def unplayed(monkeypatch):
-    monkeypatch.setattr(native, "campaign", lambda *args, **kwargs: pytest.fail("played before the check"))
+def rows_of(path):
+    with path.open(newline="") as file:
+        return list(csv.DictReader(file))
 
 
-# (options, the line); the floor, the target and the stop-loss as the money options are typed.
-REFUSED = [
-    (["--floor", "1500"], "zizer campaign: the floor (1500) is above the balance (1000): every campaign would "
-                          "be ruined before its first session (--floor sets another)"),
-    (["--balance", "300"], "zizer campaign: the max loss, the default floor, (500) is above the balance (300): "
-                           "every campaign would be ruined before its first session (--floor sets another)"),
-]
-# (options, argparse's line after the usage)
-UNREADABLE = [
-    (["--floor", "0"], "argument --floor: must be above 0, got '0'"),
-    (["--target", "-50"], "argument --target: must be above 0, got '-50'"),
-    (["--stop-loss", "nan"], "argument --stop-loss: not a finite amount: 'nan'"),
-    (["--ruin", "1"], "argument --ruin: a chance of ruin to find is 0 to below 1, got '1'"),
-    (["--ruin", "-0.1"], "argument --ruin: a rate is 0 to 1, got '-0.1'"),
-    (["--campaigns", "0"], "argument --campaigns: must be 1 or more, got '0'"),
-    (["--sessions-per-campaign", "2.5"], "argument --sessions-per-campaign: not a whole number: '2.5'"),
-]
+def test_sessions_at_the_spin_limit_are_counted_apart_in_the_figures_the_rows_and_the_report(tmp_path, capsys):
+    path = tmp_path / "campaigns.csv"
+    limited = ["--miss-rate", "0.3", "--spin-limit", "40", "--per-campaign", str(path)]
+    r = campaign_json(capsys, *limited)
+    rows = rows_of(path)
+    s = r["sessions"]
+    assert s["spin_limit"] == sum(int(row["spin_limit"]) for row in rows) > 0
+    assert s["total"] == s["won"] + s["lost"] + s["errors"] + s["spin_limit"] == sum(int(row["sessions"]) for row in rows)
+    assert s["errors"] == 0 and r["options"]["spin_limit"] == 40
+    # The campaign goes on after such a session: only ruin ends one before its K sessions here.
+    assert all(row["sessions"] == str(K) for row in rows if row["ending"] != "ruin")
+    assert main(["campaign", *SMALL, *limited]) == 0
+    assert (f"Sessions: {s['total']:,} played, {s['won']:,} won, {s['lost']:,} lost, {s['spin_limit']:,} stopped at "
+            "the spin limit (40 spins), 0 ended by an error\n") in capsys.readouterr().out
 
 
-@pytest.mark.parametrize("args, line", REFUSED)
-def test_options_no_campaign_can_play_are_refused_in_one_line(capsys, unplayed, args, line):
-    assert main(["campaign", *args]) == 1
-    assert capsys.readouterr() == ("", line + "\n")
-
-
-@pytest.mark.parametrize("args, line", UNREADABLE)
-def test_unreadable_options_are_refused_by_the_parser(capsys, unplayed, args, line):
-    with pytest.raises(SystemExit) as ended:
-        main(["campaign", *args])
+@pytest.mark.parametrize("json_", [False, True])
+def test_a_run_whose_sessions_ended_by_an_error_prints_its_figures_and_ends_with_status_1(tmp_path, capsys, json_):
+    path = tmp_path / "campaigns.csv"
+    assert main(["campaign", *SMALL, "--base-unit", "0.05", "--per-campaign", str(path),
+                 *(["--json"] if json_ else [])]) == 1
     out, err = capsys.readouterr()
-    assert ended.value.code == 1 and out == ""
-    assert err == f"zizer campaign: {line}\n"
-
-
-def test_seeds_past_2_64_minus_1_are_refused_before_any_work(tmp_path, capsys):
-    rows = tmp_path / "campaigns.csv"
-    assert main(["campaign", "--seed", str(2**64 - 10), "--campaigns", "4", "--sessions-per-campaign", "3",
-                 "--per-campaign", str(rows)]) == 1
-    assert capsys.readouterr() == ("", "zizer campaign: the last session's seed would pass 2**64 - 1\n")
-    assert not rows.exists()
+    errors = sum(int(row["errors"]) for row in rows_of(path))
+    sessions = sum(int(row["sessions"]) for row in rows_of(path))
+    assert 0 < errors < sessions
+    assert err == f"zizer campaign: {errors:,} of {sessions:,} sessions ended by an error\n"
+    if json_:
+        assert json.loads(out)["sessions"]["errors"] == errors
+    else:
+        assert f"{errors:,} ended by an error" in out and f"Campaigns written to {path}" in out

@@ -1,9 +1,10 @@
 """The command line's native campaigns called directly: a campaign of one session is the
 backtest's session at the same seed, to the digit; a campaign of K sessions is the chain of
 the backtest's sessions at seeds SEED + c K + k, each from the casino's balance the one
-before left; the floor, the target and the stop-loss end a campaign where they should (a
-hand-checked campaign); the figures are the same for any thread count; and what no
-campaign can play is refused with a ValueError before any worker starts."""
+before left, sessions stopped at the spin limit among them; the floor, the target and the
+stop-loss end a campaign where they should (a hand-checked campaign); the figures are the
+same for any thread count; and what no campaign can play is refused with a ValueError
+before any worker starts."""
 
 import pytest
 import Rotavex  # noqa: F401  (the stand-in host, before the strategy module)
@@ -64,18 +65,24 @@ def test_a_campaign_of_one_session_is_the_backtests_session_to_the_digit(setup):
     assert result["spins_total"] == backtest["spins"]["total"]
 
 
-def chained(setup, campaign_index, sessions, ends):
-    """The balances of campaign `campaign_index` played as the backtest's sessions one after
-    another, each from the balance the previous one left, until `ends(balances)`."""
-    balances, balance = [], setup["initial_balance"]
+def chained_rows(setup, campaign_index, sessions, ends):
+    """The backtest's rows of campaign `campaign_index` played as the backtest's sessions one
+    after another, each from the balance the previous one left, until `ends(balances)`."""
+    rows, balances, balance = [], [], setup["initial_balance"]
     for k in range(sessions):
         start = SEED + campaign_index * sessions + k
         (row,) = backtest_rows({**setup, "initial_balance": typed(balance)}, 1, start)
+        rows.append(row)
         balance = row["casino_balance"]
         balances.append(balance)
         if ends(balances):
             break
-    return balances
+    return rows
+
+
+def chained(setup, campaign_index, sessions, ends):
+    """The balances of campaign `campaign_index` played as the backtest's sessions (chained_rows)."""
+    return [row["casino_balance"] for row in chained_rows(setup, campaign_index, sessions, ends)]
 
 
 @pytest.mark.parametrize("setup", SETUPS)
@@ -89,6 +96,21 @@ def test_a_campaign_is_the_backtests_sessions_one_after_another(setup):
         balances = chained(s, c, 6, lambda b: b[-1] < floor or b[-1] - s["initial_balance"] >= target)
         assert path == balances
         assert (row["first_seed"], row["sessions"], row["final_balance"]) == (SEED + 6 * c, len(balances), balances[-1])
+
+
+def test_a_session_at_the_spin_limit_ends_there_and_the_campaign_goes_on_from_its_balance():
+    s = {**DEFAULT, "miss_rate": 0.3, "spin_limit": 40}  # about two sessions in five reach the limit
+    rows = []
+    result = campaign(s, campaigns=5, sessions_per_campaign=6, seed=SEED, threads=2, rows=rows, paths=5)
+    for c, (row, path) in enumerate(zip(rows, result["paths"], strict=True)):
+        sessions = chained_rows(s, c, 6, lambda b: b[-1] < s["max_loss"])
+        assert path == [session["casino_balance"] for session in sessions]
+        assert (row["won"], row["lost"], row["errors"], row["spin_limit"]) == tuple(
+            sum(session["outcome"] == o for session in sessions) for o in ("Won", "Lost", "error", "spin limit"))
+        assert all(session["spins"] <= 40 for session in sessions)
+    outcomes = result["session_outcomes"]
+    assert outcomes == {name: sum(row[name] for row in rows) for name in ("won", "lost", "errors", "spin_limit")}
+    assert 0 < outcomes["spin_limit"] < sum(outcomes.values())
 
 
 # Campaign 0 at the default table and SEED, session by session: the backtest's sessions at

@@ -36,7 +36,7 @@ PLANTED = {
 def test_the_search_finds_the_smallest_balance_at_most_p_from_there_on(case):
     chance, start, limit, answer, monotone = PLANTED[case]
     calls = []
-    found = ruin.search(lambda m: calls.append(m) or chance(m), start, limit)
+    found = ruin.search(lambda m: calls.append(m) or chance(m), start, limit, 10**6)
     assert found.steps == answer
     assert found.monotone is monotone
     assert len(calls) == len(set(calls)) == len(found.tried) and calls[0] == start
@@ -46,13 +46,13 @@ def test_the_search_finds_the_smallest_balance_at_most_p_from_there_on(case):
 
 
 def test_a_chance_at_p_below_the_answer_is_named():
-    found = ruin.search(steps((1, 1.0), (40, 0.05), (56, 0.2), (58, 0.05)), 10, 0.1)
+    found = ruin.search(steps((1, 1.0), (40, 0.05), (56, 0.2), (58, 0.05)), 10, 0.1, 10**6)
     assert found.first_at_limit == 40 and found.steps == 58
 
 
 def test_the_report_says_where_the_chance_is_not_monotone():
     chance = steps((1, 1.0), (40, 0.05), (56, 0.2), (58, 0.05))
-    found = ruin.search(chance, 10, 0.1)
+    found = ruin.search(chance, 10, 0.1, 10**6)
     ruined = {m: round(1000 * c) for m, c in found.tried.items()}
     search = figures.ruin_figures(found, 0.1, 1000, ruined)
     assert (search["at"]["balance"], search["below"]["balance"]) == pytest.approx((5.8, 5.7))
@@ -64,10 +64,15 @@ def test_the_report_says_where_the_chance_is_not_monotone():
                          "tried from 5.80 on")
 
 
-def test_no_balance_at_most_p_after_the_doublings():
-    found = ruin.search(steps((1, 0.5)), 3, 0.0)
-    assert found.steps is None and max(found.tried) == 3 * 2**ruin.DOUBLINGS
-    assert len(found.tried) == ruin.DOUBLINGS + 1
+def test_no_balance_at_most_p_up_to_the_highest():
+    found = ruin.search(steps((1, 0.5)), 3, 0.0, 100)
+    assert found.steps is None and sorted(found.tried) == [3, 6, 12, 24, 48, 96, 100]
+
+
+@pytest.mark.parametrize("highest, answer", [(58, 58), (59, 58), (200, 58)])
+def test_the_search_tries_no_balance_above_the_highest(highest, answer):
+    found = ruin.search(steps((1, 1.0), (40, 0.05), (56, 0.2), (58, 0.05)), 10, 0.1, highest)
+    assert found.steps == answer and max(found.tried) <= highest
 
 
 SMALL = ["--campaigns", "300", "--sessions-per-campaign", "5", "--seed", "5", "--threads", "3", "--json"]

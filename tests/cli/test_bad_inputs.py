@@ -17,6 +17,7 @@ import sys
 
 import pytest
 
+from zizer_cli import native
 from zizer_cli.__main__ import main
 from zizer_cli.common.settings import FORM
 from zizer_cli.install import HOSTPAGE_DIR
@@ -213,6 +214,8 @@ CASES = {
          SEEDS_PAST.format(seed=LAST_SEED, option="--sessions", count=2), True),
         (["--currency", "XYZ"], 1, CURRENCY.format("XYZ"), True),
         (["--per-session", ""], 1, "argument --per-session: names no file or folder: ''", True),
+        (["--per-session", "{tmp}/same", "--plot", "{tmp}/same"], 1,
+         "--plot and --per-session name the same file '{tmp}/same': the second would write over the first", True),
         (["--sessions", "50", "--plot", "/dev/full"], 1,
          "cannot write the --plot file '/dev/full': No space left on device", False),
         (["--sessions", "50", "--per-session", "/dev/full"], 1,
@@ -220,6 +223,66 @@ CASES = {
         ([">/dev/full", "--sessions", "50", "--json"], 1, "cannot write to standard output: No space left on device",
          False),
         (["--base-unit", "0.05", "--sessions", "100"], 1, "97 of 100 sessions ended by an error", False),
+    ],
+    "campaign": [
+        (["--campaigns", HUGE], 1, f"argument --campaigns: must be 1 to 2**64 - 1, got '{HUGE}'", True),
+        (["--campaigns", "0"], 1, "argument --campaigns: must be 1 to 2**64 - 1, got '0'", True),
+        (["--sessions-per-campaign", "2.5"], 1, "argument --sessions-per-campaign: not a whole number: '2.5'", True),
+        (["--sessions-per-campaign", "1000001"], 1,
+         "argument --sessions-per-campaign: must be 1 to 1,000,000, got '1000001'", True),
+        (["--threads", "4294967297"], 1, "argument --threads: must be 1 to {threads}, got '4294967297'", True),
+        (["--seed", str(2**64 - 10), "--campaigns", "4", "--sessions-per-campaign", "3", "--per-campaign",
+          "{tmp}/rows.csv"], 1, f"--seed {2**64 - 10} with --campaigns 4 and --sessions-per-campaign 3 (12 sessions) "
+         "would play table seeds past 2**64 - 1: at most 3 campaigns of 3 sessions from that seed", True),
+        (["--seed", LAST_SEED], 1, f"--seed {LAST_SEED} with --campaigns 10,000 and --sessions-per-campaign 30 "
+         "(300,000 sessions) would play table seeds past 2**64 - 1: at most 0 campaigns of 30 sessions from that "
+         "seed", True),
+        (["--balance", "1e300"], 1, "argument --balance: must be at most 1,000,000,000, got '1e300'", True),
+        (["--goal", "-5"], 1, "argument --goal: must be above 0, got '-5'", True),
+        (["--base-unit", "0"], 1, "argument --base-unit: must be above 0, got '0'", True),
+        (["--floor", "0"], 1, "argument --floor: must be above 0, got '0'", True),
+        (["--floor", "1e300"], 1, "argument --floor: must be at most 1,000,000,000, got '1e300'", True),
+        (["--target", "-50"], 1, "argument --target: must be above 0, got '-50'", True),
+        (["--target", "1e300"], 1, "argument --target: must be at most 1,000,000,000, got '1e300'", True),
+        (["--stop-loss", "nan"], 1, "argument --stop-loss: not a finite amount: 'nan'", True),
+        (["--stop-loss", "0.0000001"], 1,
+         "argument --stop-loss: must be in whole millionths (at most six decimals), got '0.0000001'", True),
+        (["--floor", "1500"], 1, "the floor (1500) is above the balance (1000): every campaign would be ruined "
+         "before its first session (--floor sets another)", True),
+        (["--balance", "300"], 1, "the max loss, the default floor, (500) is above the balance (300): every "
+         "campaign would be ruined before its first session (--floor sets another)", True),
+        (["--stop-loss", "600"], 1, "the stop-loss (600) would never end a campaign: the max loss, the default "
+         "floor (500) ends it first, 500 below the balance (1000); a stop-loss is at most that", True),
+        (["--floor", "650.5", "--stop-loss", "349.6"], 1, "the stop-loss (349.6) would never end a campaign: the "
+         "floor (650.5) ends it first, 349.5 below the balance (1000); a stop-loss is at most that", True),
+        (["--ruin", "1"], 1, "argument --ruin: must be below 1 (every bankroll has a chance of ruin of at most 1), "
+         "got '1'", True),
+        (["--ruin", "-0.1"], 1, "argument --ruin: a rate is 0 to 1, got '-0.1'", True),
+        (["--ruin", "nan"], 1, "argument --ruin: a rate is 0 to 1, got 'nan'", True),
+        (["--seconds-per-spin", "0"], 1,
+         "argument --seconds-per-spin: must be above 0 and at most 86,400 seconds (a day), got '0'", True),
+        (["--currency", "XYZ"], 1, CURRENCY.format("XYZ"), True),
+        (["--currency", ""], 1, CURRENCY.format(""), True),
+        (["--miss-rate", "1"], 1, MISS_RATE_1, True),
+        (["--spin-limit", "0"], 1, "argument --spin-limit: must be 1 to 2**63 - 1, got '0'", True),
+        (["--settings", "{settings:null}"], 1, NOT_OBJECT % ("null", "null"), True),
+        (["--settings", "{settings:hits-0}"], 1,
+         "the settings file '{settings:hits-0}' holds \"0\" in nb_hits_5DS_OV; the form takes a whole number of "
+         "at least 1 (below 2**53)", True),
+        (["--settings", "{settings:purple}"], 1,
+         "the settings file '{settings:purple}' holds \"Purple\" in color_bet_container_OV; the form offers "
+         "'Zizer By Ovellio Red', 'Zizer By Ovellio Black'", True),
+        (["--per-campaign", ""], 1, "argument --per-campaign: names no file or folder: ''", True),
+        (["--per-campaign", "{dir}"], 1, "cannot write the --per-campaign file '{dir}': it is a folder", True),
+        (["--per-campaign", "{tmp}/same", "--plot", "{tmp}/same"], 1,
+         "--per-campaign and --plot name the same file '{tmp}/same': the second would write over the first", True),
+        (["--campaigns", "50", "--per-campaign", "/dev/full"], 1,
+         "the --per-campaign file '/dev/full' was not written: No space left on device", False),
+        (["--campaigns", "50", "--plot", "/dev/full"], 1,
+         "cannot write the --plot file '/dev/full': No space left on device", False),
+        ([">/dev/full", "--campaigns", "50", "--json"], 1, "cannot write to standard output: No space left on device",
+         False),
+        (["--base-unit", "0.05", "--campaigns", "100"], 1, "2,876 of 2,914 sessions ended by an error", False),
     ],
     "ceiling": [
         (["--play", HUGE], 1, f"argument --play: must be 1 to 2**64 - 1, got '{HUGE}'", True),
@@ -377,11 +440,13 @@ def test_a_bad_input_is_answered_in_one_line(tmp_path, capsys, monkeypatch, comm
     full = argv[:1] == [">/dev/full"]
     args = [command, *(inputs.text(a) for a in argv[full:])]
     expected = f"zizer {command}: {inputs.text(line)}\n"
-    hosts = snapshot(inputs.hosts.values())
+    made = snapshot([tmp_path])  # the inputs, the host folders among them
     capsys.readouterr()  # what making the inputs printed
+    if before_any_work:
+        for played in ("backtest", "campaign"):
+            monkeypatch.setattr(native, played, lambda *args, **kwargs: pytest.fail("played before the refusal"))
     status_got, out, err = run_to_full_disk(args, tmp_path) if full else run_here(args, capsys)
     assert (status_got, err) == (status, expected)
     if before_any_work:
         assert out == ""
-        assert not (tmp_path / "out").exists() and not (tmp_path / "zizer-session.png").exists()
-        assert snapshot(inputs.hosts.values()) == hosts
+        assert snapshot([tmp_path]) == made  # no file written, no host file changed

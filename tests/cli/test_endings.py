@@ -47,22 +47,33 @@ def test_ctrl_c_ends_every_command_with_one_line_and_status_130(tmp_path, capsys
     assert err.endswith(f"zizer {argv[0]}: interrupted\n") and "Traceback" not in err
 
 
+# The commands that write a CSV row by row as they play: (command line, the option, the
+# native function that plays).
+ROWS_FILES = {
+    "backtest": (["backtest", "--sessions", "2000", "--threads", "2"], "--per-session", "backtest"),
+    "campaign": (["campaign", "--campaigns", "2000", "--sessions-per-campaign", "3", "--threads", "2"],
+                 "--per-campaign", "campaign"),
+}
+
+
 @pytest.mark.parametrize("old", [None, "the rows of an earlier run\n"])
-def test_ctrl_c_in_a_backtest_leaves_its_per_session_file_as_it_was_and_says_so(tmp_path, capsys, monkeypatch, old):
+@pytest.mark.parametrize("command", ROWS_FILES)
+def test_ctrl_c_leaves_the_rows_file_as_it_was_and_says_so(tmp_path, capsys, monkeypatch, command, old):
+    argv, option, played_by = ROWS_FILES[command]
     rows = tmp_path / "rows.csv"
     if old is not None:
         rows.write_text(old)
-    backtest = native.backtest
+    play = getattr(native, played_by)
 
     def interrupted_after_some_rows(*args, rows, **kwargs):
         def taken(played):
             rows(played)
             raise KeyboardInterrupt
-        return backtest(*args, rows=taken, **kwargs)
+        return play(*args, rows=taken, **kwargs)
 
-    monkeypatch.setattr(native, "backtest", interrupted_after_some_rows)
-    assert main(["backtest", "--sessions", "2000", "--threads", "2", "--per-session", str(rows)]) == 130
-    assert capsys.readouterr().err == f"zizer backtest: interrupted; the --per-session file '{rows}' was not written\n"
+    monkeypatch.setattr(native, played_by, interrupted_after_some_rows)
+    assert main([*argv, option, str(rows)]) == 130
+    assert capsys.readouterr().err == f"zizer {command}: interrupted; the {option} file '{rows}' was not written\n"
     assert (rows.read_text() if rows.exists() else None) == old
     assert list(tmp_path.iterdir()) == ([rows] if old else [])
 

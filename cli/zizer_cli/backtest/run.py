@@ -7,14 +7,12 @@ when the run is done: an interrupted or failed run leaves the file as it was (or
 and says so, rather than a part of the sessions under the file's name."""
 
 import argparse
-import contextlib
-import csv
 
 from zizer_cli.backtest import figures, plot, report
 from zizer_cli.backtest.runner import ROW_COLUMNS, Context
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common import files, options
-from zizer_cli.common.errors import CommandError
+from zizer_cli.common.errors import CommandError, raise_for_errors
 from zizer_cli.common.settings import SettingsError
 
 
@@ -22,7 +20,7 @@ def measure(args: argparse.Namespace) -> dict:
     """Every figure the report shows, as one mapping (the JSON object of --json, before
     its amounts are rounded to the cent)."""
     context = Context(args)
-    with rows_file(args.per_session) as write_rows:
+    with files.rows(args.per_session, "--per-session", ROW_COLUMNS) as write_rows:
         result = context.play(args.base_unit, rows=write_rows, histograms=bool(args.plot))
     histograms = result.pop("histograms", None)
     result.update(context.model(args.base_unit))
@@ -43,32 +41,11 @@ def measure(args: argparse.Namespace) -> dict:
     return result
 
 
-@contextlib.contextmanager
-def rows_file(path):
-    """A function writing rows to the CSV file at `path` as they come (None without a
-    path), so that the rows of a long backtest are never all held at once; the file is
-    in place once the block ends, untouched if it raises."""
-    if path is None:
-        yield None
-        return
-    unwritten = f"the --per-session file '{path}' was not written"
-    try:
-        with files.replaced(path, "w", newline="") as file:
-            writer = csv.writer(file)
-            writer.writerow(ROW_COLUMNS)
-            yield lambda rows: writer.writerows(row[:len(ROW_COLUMNS)] for row in rows)
-    except KeyboardInterrupt:
-        raise KeyboardInterrupt(unwritten) from None
-    except OSError as error:
-        raise CommandError(f"{unwritten}: {error.strerror or error}") from None
-
-
 def run_backtest(args: argparse.Namespace) -> int:
     try:
         result = measure(args)
     except (SettingsError, ValueError, TypeError) as error:
         raise CommandError(error) from None
     options.print_report(args, figures.rounded(result), report.lines(result))
-    if result["errors"]:
-        raise CommandError(f"{result['errors']:,} of {result['sessions']:,} sessions ended by an error")
+    raise_for_errors(result["errors"], result["sessions"])
     return 0

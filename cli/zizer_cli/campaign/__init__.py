@@ -22,7 +22,8 @@ from zizer_cli.common import options
 
 def register(subparsers: argparse._SubParsersAction) -> None:
     parser = options.add_command(subparsers, "campaign", "the bankroll over sessions played one after "
-                                 "another, the chance of ruin, the bankroll it takes", __doc__, run_campaign)
+                                 "another, the chance of ruin, the bankroll it takes", __doc__, run_campaign,
+                                 checks=[arguments.check])
     options.add_money_at_table(parser, "one unit", "the seed of the first campaign's first session's table")
     options.add_play(parser)
     arguments.add_options(parser)

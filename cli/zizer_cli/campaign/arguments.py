@@ -1,6 +1,6 @@
 """The campaign's own options: how many campaigns of how many sessions, the floor, the
 target and the stop-loss that end one, the bankroll search, the threads, the table's
-pace and the files it writes."""
+pace and the files it writes; and the check of what no campaign could play."""
 
 import argparse
 
@@ -11,38 +11,28 @@ from zizer_cli.common import money, options, types
 DEFAULT_CAMPAIGNS = 10_000
 DEFAULT_SESSIONS = 30
 
-
-def positive_amount(text: str) -> int | float:
-    """An amount above 0, as typed (a whole number stays an int)."""
-    value = types.amount(text)
-    if value <= 0:
-        raise argparse.ArgumentTypeError(f"must be above 0, got {text!r}")
-    return value
-
-
-def chance(text: str) -> float:
-    """A chance 0 to below 1."""
-    value = types.rate(text)
-    if value >= 1:
-        raise argparse.ArgumentTypeError(f"a chance of ruin to find is 0 to below 1, got {text!r}")
-    return value
+# The chance of ruin that --ruin finds the bankroll for: every bankroll has one of at most 1.
+ruin_chance = types.below_one("every bankroll has a chance of ruin of at most 1")
 
 
 def add_options(parser: argparse.ArgumentParser) -> None:
     group = parser.add_argument_group("campaign")
-    group.add_argument("--campaigns", type=types.positive_int, default=DEFAULT_CAMPAIGNS, metavar="N",
+    group.add_argument("--campaigns", type=types.count(types.SEEDS - 1), default=DEFAULT_CAMPAIGNS, metavar="N",
                        help=f"campaigns to play (default {DEFAULT_CAMPAIGNS:,})")
-    group.add_argument("--sessions-per-campaign", type=types.positive_int, default=DEFAULT_SESSIONS,
-                       metavar="K", help=f"the most sessions a campaign plays (default {DEFAULT_SESSIONS})")
-    group.add_argument("--floor", type=positive_amount, metavar="AMOUNT",
+    group.add_argument("--sessions-per-campaign", type=types.count(native.CAMPAIGN_MAX_SESSIONS),
+                       default=DEFAULT_SESSIONS, metavar="K",
+                       help=f"the most sessions a campaign plays (default {DEFAULT_SESSIONS}; at most "
+                            f"{native.CAMPAIGN_MAX_SESSIONS:,})")
+    group.add_argument("--floor", type=money.amount, metavar="AMOUNT",
                        help="a session starts only from a balance of at least this; below it the "
                             "campaign is ruined (default: the max loss)")
-    group.add_argument("--target", type=positive_amount, metavar="AMOUNT",
+    group.add_argument("--target", type=money.amount, metavar="AMOUNT",
                        help="stop a campaign once it is ahead of the balance by this; the report "
                             "shows its chance beside the ceiling's")
-    group.add_argument("--stop-loss", type=positive_amount, metavar="AMOUNT",
-                       help="stop a campaign once it is behind the balance by this")
-    group.add_argument("--ruin", type=chance, metavar="P",
+    group.add_argument("--stop-loss", type=money.amount, metavar="AMOUNT",
+                       help="stop a campaign once it is behind the balance by this, at most the "
+                            "balance above the floor")
+    group.add_argument("--ruin", type=ruin_chance, metavar="P",
                        help="also find the smallest balance, in the table's smallest chips, whose "
                             "chance of ruin within K sessions is at most P (0 to below 1), every "
                             "balance tried on the same seeds")
@@ -56,3 +46,20 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     options.add_plot(group, "the bankroll over the sessions (median, 50%% and 90%% of campaigns, a few "
                             "campaigns), the chance of ruin by session, the final bankroll's distribution")
     options.add_json(group)
+
+
+def check(args: argparse.Namespace) -> None:
+    """Refuses a floor above the balance (every campaign would be ruined before its first
+    session) and, unless --ruin tries other balances, a stop-loss that the floor always
+    comes before (one above the balance less the floor: ruin ends the campaign first)."""
+    floor = args.max_loss if args.floor is None else args.floor
+    if floor > args.balance:
+        named = "the max loss, the default floor," if args.floor is None else "the floor"
+        raise options.OptionError(f"{named} ({floor}) is above the balance ({args.balance}): every campaign "
+                                  "would be ruined before its first session (--floor sets another)")
+    above_floor = money.exact(args.balance) - money.exact(floor)
+    if args.stop_loss is not None and args.ruin is None and money.exact(args.stop_loss) > above_floor:
+        named = "the max loss, the default floor" if args.floor is None else "the floor"
+        raise options.OptionError(f"the stop-loss ({args.stop_loss}) would never end a campaign: {named} "
+                                  f"({floor}) ends it first, {money.as_typed(above_floor)} below the balance "
+                                  f"({args.balance}); a stop-loss is at most that")

@@ -37,8 +37,8 @@ def final_balance(native: dict) -> dict:
 
 
 def by_session(native: dict) -> dict:
-    """The bankroll after each session where the bands are kept (a campaign that stopped
-    keeps its final balance), and the chance of ruin and of the target by each session."""
+    """At each session where the bands are kept: the bankroll after it (a campaign that
+    stopped keeps its final balance), and the chance of ruin and of the target by then."""
     n = native["campaigns"]
     bands = {name: [band.percentile(per_mille) for band in native["bands"]]
              for name, per_mille in BAND_PERCENTILES.items()}

@@ -39,10 +39,9 @@ def plot(result: dict, native: dict, path) -> None:
     over_time.set_title(f"the bankroll over the sessions ({result['campaigns']:,} campaigns)")
     drawing.finish(over_time, loc="upper center", bbox_to_anchor=(0.5, -0.13), ncol=4)
 
-    k = range(len(b["ruined_percent"]))
-    ruin.plot(k, b["ruined_percent"], color="tab:red", linewidth=2, label="ruined")
+    ruin.plot(sessions, b["ruined_percent"], color="tab:red", linewidth=2, label="ruined")
     if target is not None:
-        ruin.plot(k, b["target_percent"], color="tab:green", linewidth=2, label=f"ahead by {money(target)}")
+        ruin.plot(sessions, b["target_percent"], color="tab:green", linewidth=2, label=f"ahead by {money(target)}")
     ruin.set_ylim(0, 100)
     ruin.set_xlabel("sessions played")
     ruin.set_ylabel("campaigns (%)")

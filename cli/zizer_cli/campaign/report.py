@@ -13,6 +13,11 @@ def chance(c: dict) -> str:
     return f"{percent(c['percent'])} (95% confidence interval {percent(c['ci95'][0])} to {percent(c['ci95'][1])})"
 
 
+def sessions(k: int) -> str:
+    """"30 sessions", "1 session"."""
+    return f"{k:,} session{'' if k == 1 else 's'}"
+
+
 def interval(values) -> str:
     return f"{money(values[0])} to {money(values[1])}"
 
@@ -32,12 +37,12 @@ def lead_lines(r: dict) -> list[str]:
     """What a player asks first."""
     k, f, ruin = r["options"]["sessions_per_campaign"], r["final_balance"], r["ruin"]
     before = ruin["sessions_before"]
-    out = [f"Ahead after {k} sessions: {chance(r['ahead'])} of campaigns",
-           f"Ruined within {k} sessions: {chance(ruin)}: the balance fell below the floor of {money(r['floor'])}"]
+    out = [f"Ahead after {sessions(k)}: {chance(r['ahead'])} of campaigns",
+           f"Ruined within {sessions(k)}: {chance(ruin)}: the balance fell below the floor of {money(r['floor'])}"]
     if ruin["campaigns"]:
         out[-1] += (f"; sessions played before ruin: median {before['median']:.0f}, 90% within "
                     f"{before['p90']:.0f}")
-    out.append(f"Bankroll after {k} sessions: median {money(f['median'])} (95% interval "
+    out.append(f"Bankroll after {sessions(k)}: median {money(f['median'])} (95% interval "
                f"{interval(f['median_ci95'])}), mean {money(f['mean'])} (95% interval {interval(f['mean_ci95'])}); "
                f"90% of campaigns end between {money(f['p5'])} and {money(f['p95'])}")
     return out
@@ -71,13 +76,14 @@ def time_lines(r: dict) -> list[str]:
     return [f"Time at the table at {pace:g} s a spin: {duration(h['mean'] * 3600)} a campaign on average, "
             f"median {duration(h['median'] * 3600)}, 90% within {duration(h['p90'] * 3600)}; "
             f"{s['mean']:.1f} sessions a campaign on average, median {s['median']:.0f}",
-            f"Sessions: {s['total']:,} played, {s['won']:,} won, {s['lost']:,} lost, {s['errors']:,} ended by an error"]
+            f"Sessions: {s['total']:,} played, {s['won']:,} won, {s['lost']:,} lost, {s['spin_limit']:,} stopped at "
+            f"the spin limit ({r['options']['spin_limit']:,} spins), {s['errors']:,} ended by an error"]
 
 
 def ruin_lines(r: dict) -> list[str]:
     s, k = r["ruin_search"], r["options"]["sessions_per_campaign"]
     limit = f"{s['limit_percent']:g}%"
-    head = f"Bankroll for at most {limit} ruin within {k} sessions"
+    head = f"Bankroll for at most {limit} ruin within {sessions(k)}"
     if not s["found"]:
         return [f"{head}: none up to {money(s['highest_tried'])} ({len(s['tried'])} bankrolls tried)"]
     at, below = s["at"], s["below"]
@@ -102,7 +108,7 @@ def lines(r: dict) -> list[str]:
            f"{o['base_unit']}, {money_settings(o['balance'], o['goal'], o['max_loss'])} a session",
            f"Settings: {o['settings'] or 'those of `zizer session`'}; placement {o['placement']}; "
            f"{host_timing(o['miss_rate'], o['late_rate'])}",
-           f"Campaigns: {r['campaigns']:,} of up to {k} sessions from a bankroll of {money(r['bankroll'])}, each "
+           f"Campaigns: {r['campaigns']:,} of up to {sessions(k)} from a bankroll of {money(r['bankroll'])}, each "
            f"session from the balance the previous one left; a campaign stops {rules(r)}",
            f"Seeds: session k of campaign c (from 0) plays the table seeded {seeds['first']} + {k} c + k: "
            f"{seeds['first']} to {seeds['last']}; on {r['threads']} thread{'s' if r['threads'] != 1 else ''} "

@@ -8,11 +8,12 @@ chances. A balance of 0 steps is ruined by definition (it covers no floor) and n
 played. The search:
 
 1. brackets the answer from the player's balance: doubling up while the chance is above
-   P, or halving down while it is at most P;
+   P (up to the highest balance the search may try), or halving down while it is at most
+   P;
 2. bisects the bracket down to two neighbouring steps, the lower above P, the upper at
    most P;
 3. checks the upper one from there on: the balances 1, 2, 4, ... steps above it, up to
-   twice it, and every one tried before. Should one of them be above P, the chance is not
+   twice it (and the highest), and every one tried before. Should one of them be above P, the chance is not
    monotone in the balance at these seeds: the bisection starts again above it, and the
    answer is the smallest balance at which the chance is at most P at every balance tried
    from there on.
@@ -24,13 +25,11 @@ is what stands behind "from there on" when it does.
 
 from dataclasses import dataclass, field
 
-DOUBLINGS = 40  # the most doublings of the bracket: 2**40 steps of the chip
-
 
 @dataclass
 class Search:
-    """What a search found: `steps` (None when no balance up to the last doubling has a
-    chance of ruin at most P), the chance at every balance played, by steps, and whether
+    """What a search found: `steps` (None when no balance up to the highest has a chance
+    of ruin at most P), the chance at every balance played, by steps, and whether
     those chances fall as the balance grows."""
 
     limit: float
@@ -42,9 +41,10 @@ class Search:
     first_at_limit: int | None = None
 
 
-def search(ruin_at, start: int, limit: float) -> Search:
-    """The smallest m whose chance of ruin ruin_at(m) is at most `limit`, at m and at every
-    m' tried above it; ruin_at is called once per m >= 1 tried, `start` (>= 1) first."""
+def search(ruin_at, start: int, limit: float, highest: int) -> Search:
+    """The smallest m up to `highest` whose chance of ruin ruin_at(m) is at most `limit`, at
+    m and at every m' tried above it; ruin_at is called once per m >= 1 tried, `start` (1
+    to `highest`) first."""
     tried = {}
 
     def at(m):
@@ -54,36 +54,37 @@ def search(ruin_at, start: int, limit: float) -> Search:
             tried[m] = ruin_at(m)
         return tried[m]
 
-    low, high = bracket(at, start, limit)
+    low, high = bracket(at, start, limit, highest)
     if high is None:
         return finished(Search(limit, None, tried))
     while True:
         steps = bisect(at, low, high, limit)
-        above = [m for m in ladder(steps) if at(m) > limit]
+        above = [m for m in ladder(steps, highest) if at(m) > limit]
         above += [m for m, chance in tried.items() if m > steps and chance > limit]
         if not above:
             return finished(Search(limit, steps, tried))
         low = max(above)
         high = min((m for m, chance in tried.items() if m > low and chance <= limit), default=None)
         if high is None:
-            low, high = bracket(at, low, limit)
+            low, high = bracket(at, low, limit, highest)
             if high is None:
                 return finished(Search(limit, None, tried))
 
 
-def bracket(at, start, limit):
+def bracket(at, start, limit, highest):
     """(low, high): a balance with a chance above `limit` (0 at the least) and one above it
-    at most `limit`; high None when the doublings find none."""
+    at most `limit`; high None when the doublings find none up to `highest`."""
     if at(start) <= limit:
         high = start
         while high > 0 and at(high // 2) <= limit:
             high //= 2
         return high // 2, high
     low = start
-    for _ in range(DOUBLINGS):
-        if at(2 * low) <= limit:
-            return low, 2 * low
-        low *= 2
+    while low < highest:
+        up = min(2 * low, highest)
+        if at(up) <= limit:
+            return low, up
+        low = up
     return low, None
 
 
@@ -98,10 +99,11 @@ def bisect(at, low, high, limit):
     return high
 
 
-def ladder(steps):
-    """The balances checked above an answer: 1, 2, 4, ... steps above it, up to twice it."""
+def ladder(steps, highest):
+    """The balances checked above an answer: 1, 2, 4, ... steps above it, up to twice it
+    and to `highest`."""
     up, out = 1, []
-    while up <= steps:
+    while up <= steps and steps + up <= highest:
         out.append(steps + up)
         up *= 2
     return out

@@ -15,3 +15,10 @@ class OutputError(Exception):
 class CommandError(Exception):
     """A command's end with one line: an option refused before any work, or a failure the
     command names (a settings file it cannot read, money the solver refuses...)."""
+
+
+def raise_for_errors(errors: int, sessions: int) -> None:
+    """Ends a run some of whose sessions ended by an error, once its report is out: status
+    1 and a last line that counts them (a run that printed its figures did not succeed)."""
+    if errors:
+        raise CommandError(f"{errors:,} of {sessions:,} sessions ended by an error")

@@ -6,12 +6,18 @@ and a stray temporary file, never a part of the new one.
 
 A name that is not a regular file (a device such as /dev/full, a pipe) is written in
 place: it cannot be replaced, and what it does with the bytes is its own.
+
+The CSV files of rows that a run writes as it plays (`rows`) go the same way: a run that
+is interrupted or fails leaves no part of its rows under the file's name, and says so.
 """
 
 import contextlib
+import csv
 import os
 import stat
 import tempfile
+
+from zizer_cli.common.errors import CommandError
 
 TEMPORARY_SUFFIX = ".tmp"
 
@@ -56,3 +62,25 @@ def write_text(path, text: str, **open_options) -> None:
     with replaced(path, "w", **open_options) as file:
         file.write(text)
 
+
+
+@contextlib.contextmanager
+def rows(path, option: str, columns):
+    """A function writing rows, as they come, to the CSV file at `path` that `option` named
+    (None without a path): its header `columns`, then the first len(columns) values of each
+    row, so that the rows of a long run are never all held at once. The file is in place
+    once the block ends, untouched if it raises; Ctrl+C (KeyboardInterrupt) and a failed
+    write (CommandError) say that the file was not written."""
+    if path is None:
+        yield None
+        return
+    unwritten = f"the {option} file '{path}' was not written"
+    try:
+        with replaced(path, "w", newline="") as file:
+            writer = csv.writer(file)
+            writer.writerow(columns)
+            yield lambda played: writer.writerows(row[:len(columns)] for row in played)
+    except KeyboardInterrupt:
+        raise KeyboardInterrupt(unwritten) from None
+    except OSError as error:
+        raise CommandError(f"{unwritten}: {error.strerror or error}") from None

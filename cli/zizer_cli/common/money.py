@@ -2,9 +2,11 @@
 balance, the goal, the loss limit and the base unit are amounts above 0, at most LARGEST,
 in whole millionths (the casino holds amounts exactly, to six decimals); the table's pace
 is a positive number of seconds, at most a day. A refusal is one line that names the
-option (argparse's "argument --balance: ") and what it allows."""
+option (argparse's "argument --balance: ") and what it allows. Sums of the options'
+amounts are worked out exactly (`exact`, `as_typed`)."""
 
 import argparse
+from fractions import Fraction
 
 from zizer_cli import native
 from zizer_cli.common.types import amount as number
@@ -43,3 +45,13 @@ def seconds(text: str) -> float:
         raise argparse.ArgumentTypeError(f"must be above 0 and at most {LONGEST_SPIN:,} seconds (a day), "
                                          f"got {text!r}")
     return float(value)
+
+
+def exact(value) -> Fraction:
+    """An amount as typed (an int, or a float read as the decimal it prints), exactly."""
+    return Fraction(str(value))
+
+
+def as_typed(value: Fraction) -> int | float:
+    """An exact amount as a host passes a typed one: a whole number as an int."""
+    return value.numerator if value.denominator == 1 else float(value)

@@ -24,8 +24,9 @@ DEFAULT_GOAL = 100
 DEFAULT_MAX_LOSS = 500
 DEFAULT_BASE_UNIT = 1
 THREADS_PER_CORE = 4  # --threads at the most, per core: more only wait for each other
-# The options that count sessions played at table seeds SEED, SEED + 1, ...
-SEEDED = ("sessions", "play")
+# The options that count what is played at table seeds SEED, SEED + 1, ...: sessions, or
+# runs of sessions each (the option that counts a run's sessions).
+SEEDED = {"sessions": None, "play": None, "campaigns": "sessions_per_campaign"}
 
 
 def placement_answer(placement: str) -> str:
@@ -204,13 +205,30 @@ def check_table(args: argparse.Namespace) -> None:
     args.currency = currencies[args.currency.strip().casefold()]
 
 
-def check_seeds(seed: int, sessions: int, what: str) -> None:
+def check_seeds(seed: int, sessions: int, what: str, runs: str | None = None, each: int = 1) -> None:
     """Refuses sessions whose table seeds SEED to SEED + N - 1 would pass the last seed;
-    `what` names them ("--sessions 2")."""
+    `what` names them ("--sessions 2"). Played as runs of `each` sessions, `runs` names
+    such a run ("campaign"), and the refusal says how many fit."""
     if sessions and seed + sessions > SEEDS:
-        most = SEEDS - seed
+        most = (SEEDS - seed) // each
+        room = f"{most:,} session{'' if most == 1 else 's'}" if runs is None else \
+            f"{most:,} {runs}{'' if most == 1 else 's'} of {each:,} sessions"
         raise OptionError(f"--seed {seed} with {what} would play table seeds past {SEEDS_TEXT}: at most "
-                          f"{most:,} session{'' if most == 1 else 's'} from that seed")
+                          f"{room} from that seed")
+
+
+def check_seeded(args: argparse.Namespace) -> None:
+    """Refuses the SEEDED options whose table seeds would pass the last seed."""
+    for option, each in SEEDED.items():
+        if not (hasattr(args, option) and hasattr(args, "seed")):
+            continue
+        count = getattr(args, option)
+        if each is None:
+            check_seeds(args.seed, count, f"--{option} {count:,}")
+            continue
+        per = getattr(args, each)
+        check_seeds(args.seed, count * per, f"--{option} {count:,} and --{each.replace('_', '-')} {per:,} "
+                    f"({count * per:,} sessions)", option.removesuffix("s"), per)
 
 
 def check_settings(args: argparse.Namespace) -> None:
@@ -247,20 +265,24 @@ def check(args: argparse.Namespace) -> None:
     """What every command checks before its work, in this order (each option's value was
     checked by its type): the table and the currency, the table seeds of the sessions
     asked for, the command's own `checks` (functions of the options), every settings
-    file, every file to write, the modules of the extra that the command `needs` (its
-    (module, purpose) pairs), and the plotting extra for every PNG file to draw. Raises
-    OptionError and extras.MissingExtra."""
+    file, every file to write (no two options naming one), the modules of the extra that
+    the command `needs` (its (module, purpose) pairs), and the plotting extra for every
+    PNG file to draw. Raises OptionError and extras.MissingExtra."""
     if hasattr(args, "casino"):
         check_table(args)
-    for option in SEEDED:
-        if hasattr(args, option) and hasattr(args, "seed"):
-            check_seeds(args.seed, getattr(args, option), f"--{option} {getattr(args, option):,}")
+    check_seeded(args)
     for own in getattr(args, "checks", ()):
         own(args)
     check_settings(args)
+    written = {}  # the files to write, by their real path: the option that names each
     for name, value in vars(args).items():
         if isinstance(value, OutputPath):
-            check_output("--" + name.replace("_", "-"), value)
+            option = "--" + name.replace("_", "-")
+            check_output(option, value)
+            other = written.setdefault(os.path.realpath(value), option)
+            if other != option:
+                raise OptionError(f"{other} and {option} name the same file '{value}': the second would "
+                                  "write over the first")
     command = f"zizer {args.command}"
     for module, purpose in getattr(args, "needs", ()):
         extras.require(command, purpose, module)

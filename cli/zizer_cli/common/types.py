@@ -41,14 +41,19 @@ def rate(text: str) -> float:
     return value
 
 
-def rate_below_one(text: str) -> float:
-    """A probability 0 to below 1: a chance that, at 1, would come every time and never let
-    a session end (a betting window always missed)."""
-    value = rate(text)
-    if value == 1:
-        raise argparse.ArgumentTypeError(f"must be below 1 (at 1 every betting window is missed and "
-                                         f"a session never ends), got {text!r}")
-    return value
+def below_one(why: str):
+    """The argparse type of a probability 0 to below 1; `why` says what 1 would mean."""
+    def chance(text: str) -> float:
+        value = rate(text)
+        if value == 1:
+            raise argparse.ArgumentTypeError(f"must be below 1 ({why}), got {text!r}")
+        return value
+
+    return chance
+
+
+# A chance that, at 1, would come every time and never let a session end.
+rate_below_one = below_one("at 1 every betting window is missed and a session never ends")
 
 
 def positive_int(text: str) -> int:
