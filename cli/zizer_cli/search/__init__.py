@@ -18,11 +18,12 @@ the report `zizer_cli.search.report`'s.
 import argparse
 
 from zizer_cli.common import options, types
-from zizer_cli.search.invocation import JOURNAL, OBJECTIVES, holdout_seeds
+from zizer_cli.search.invocation import JOURNAL, OBJECTIVES, confirm_seeds, holdout_seeds
 from zizer_cli.search.run import run_search
 from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH
 
-DEFAULT_TRIALS = 1500
+DEFAULT_TRIALS = 4000
+DEFAULT_CLIMB = 2500
 DEFAULT_SESSIONS = 30_000
 DEFAULT_HOLDOUT = 100_000
 DEFAULT_OUT = "zizer-search"
@@ -81,12 +82,21 @@ def check(args: argparse.Namespace) -> None:
         holdout_seeds(args.seed, args.sessions, args.holdout)
     except ValueError as error:
         raise options.OptionError(f"--holdout {args.holdout:,}: {error}") from None
+    if args.climb:
+        try:
+            confirm_seeds(args.seed, args.sessions, args.holdout)
+        except ValueError as error:
+            raise options.OptionError(f"--sessions {args.sessions:,}: {error} (--climb 0 climbs not)") from None
 
 
 def add_options(parser: argparse.ArgumentParser) -> None:
     group = parser.add_argument_group("search")
     group.add_argument("--trials", type=types.count(MOST_TRIALS), default=DEFAULT_TRIALS,
-                       help=f"trials in all, those of earlier runs of the study included (default {DEFAULT_TRIALS:,})")
+                       help=f"the exploration's trials in all, those of earlier runs of the study included "
+                            f"(default {DEFAULT_TRIALS:,})")
+    group.add_argument("--climb", type=types.count(MOST_TRIALS, low=0), default=DEFAULT_CLIMB, metavar="N",
+                       help=f"the climb's trials at most, after the exploration (0: no climb; default "
+                            f"{DEFAULT_CLIMB:,})")
     group.add_argument("--sessions", type=types.count(types.SEEDS - 1), default=DEFAULT_SESSIONS,
                        help=f"sessions per trial, at table seeds SEED to SEED + N - 1 for every trial "
                             f"(default {DEFAULT_SESSIONS:,})")

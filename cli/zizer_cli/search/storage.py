@@ -7,7 +7,12 @@ folder for several machines).
 The file journal is locked for each write with a lock of the operating system
 (ProcessLock), which a killed process lets go of at once; Optuna's own file locks stay
 behind a killed process until their grace period has passed (on Windows the journal keeps
-Optuna's lock).
+Optuna's lock). Its writes are not forced to the disk one by one (UnsyncedJournal): a
+killed process loses nothing the kernel has, and a trial of a thousand sessions would
+otherwise spend most of its time waiting for the disk. A journal whose last line was cut
+(a writer killed in the middle of a write, a full disk, a machine that lost its power) is
+opened with that line dropped, saying so (`mend_torn_journal`): the finished trials before
+it are kept, and the next write does not land on the cut line.
 
 Every storage keeps a running trial's heartbeat: a worker records one every HEARTBEAT
 seconds while it plays a trial, and a trial not heard from for GRACE seconds (its worker
@@ -20,7 +25,9 @@ A study remembers what it was made for (`identity`: the table, the money, the se
 the objective and the space): a search that asks for another is refused before any work.
 """
 
+import json
 import os
+import sys
 import time
 import warnings
 
@@ -93,9 +100,45 @@ class HeartbeatJournal(JournalStorage, BaseHeartbeat):
         return self.retry
 
 
-def finished(study) -> list:
-    """The study's finished trials, in the order they were numbered."""
-    return study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
+class UnsyncedJournal(JournalFileBackend):
+    """Optuna's file journal, its appends written without waiting for the disk."""
+
+    def append_logs(self, logs: list[dict]) -> None:
+        from optuna.storages.journal._file import get_lock_file
+
+        with get_lock_file(self._lock):
+            text = "\n".join(json.dumps(log, separators=(",", ":")) for log in logs) + "\n"
+            with open(self._file_path, "ab") as file:
+                file.write(text.encode("utf-8"))
+
+
+def mend_torn_journal(path: str, lock) -> None:
+    """Cuts a journal file back to its last whole line, under the journal's lock, and says
+    so on stderr: a last line without its end is a write that did not finish."""
+    if not os.path.isfile(path) or not os.path.getsize(path):
+        return
+    lock.acquire()
+    try:
+        with open(path, "rb+") as file:
+            size = file.seek(0, os.SEEK_END)
+            file.seek(max(0, size - 1))
+            if file.read(1) == b"\n":
+                return
+            keep = 0
+            step = 1 << 16
+            end = size
+            while end > 0 and not keep:
+                start = max(0, end - step)
+                file.seek(start)
+                found = file.read(end - start).rfind(b"\n")
+                if found >= 0:
+                    keep = start + found + 1
+                end = start
+            file.truncate(keep)
+    finally:
+        lock.release()
+    print(f"zizer search: the journal '{path}' ended in a line cut short ({size - keep:,} bytes of a write that "
+          "did not finish): dropped it, the trials before it are kept", file=sys.stderr)
 
 
 def storage_of(url: str):
@@ -108,7 +151,9 @@ def storage_of(url: str):
                                  heartbeat_stale_trial_callback=retry_callback())
         else:
             lock = JournalFileOpenLock(url) if os.name == "nt" else ProcessLock(url)
-            storage = HeartbeatJournal(JournalFileBackend(url, lock_obj=lock))
+            if os.name != "nt":
+                mend_torn_journal(url, lock)
+            storage = HeartbeatJournal(UnsyncedJournal(url, lock_obj=lock))
         storage.get_all_studies()
     except Exception as error:  # every storage and driver has its own errors
         raise StorageError(f"cannot open the storage '{url}': {reason(error)}") from None
