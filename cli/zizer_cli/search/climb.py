@@ -35,9 +35,10 @@ from optuna.trial import TrialState
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import Z_95, paired_difference
 from zizer_cli.search.explore import SLOT
-from zizer_cli.search.queue import Ledger, queue
+from zizer_cli.search.queue import Ledger, params_of, queue
 from zizer_cli.search.rungs import CLIMB_RUNGS, SessionErrors, Span, rungs_of
 from zizer_cli.search.space import Space
+from zizer_cli.search.storage import fail_stale
 
 STARTS = 5  # the exploration's best distinct settings that the climb starts from
 TRIES = 3  # the neighbours beyond chance that a step confirms at most, largest gain first
@@ -142,7 +143,7 @@ class Climb:
         if (number, where) not in self.played:
             s = self.search
             first, last = (s.search_seeds if where == "search" else s.confirm_seeds)
-            settings, unit = self.space.settings_of(self.ledger.trials[number].params)
+            settings, unit = self.space.settings_of(params_of(self.ledger.trials[number]))
             span = Span(self.key, s.args.balance)
             span.add(s.part(settings, unit, first, last - first + 1, rows=True))
             self.played[number, where] = span.values
@@ -158,7 +159,7 @@ class Climb:
             default = self.space.params_of(FORM, self.search.args.base_unit) \
                 if self.search.args.base_unit in self.space.base_unit.keys() else {}
             firsts = {c.param: c.keys()[0] for c in self.space.sampled}
-            self.fallbacks = [t.params for t in self.explored()] + [default, firsts]
+            self.fallbacks = [params_of(t) for t in self.explored()] + [default, firsts]
         return self.fallbacks
 
     # The state: what the judges keep.
@@ -167,9 +168,10 @@ class Climb:
         settings of the exploration."""
         paths, seen = [], []
         for trial in self.explored():
-            if trial.params not in seen:
-                seen.append(trial.params)
-                paths.append({"start": trial.number, "trial": trial.number, "params": trial.params,
+            params = params_of(trial)
+            if params not in seen:
+                seen.append(params)
+                paths.append({"start": trial.number, "trial": trial.number, "params": params,
                               "value": trial.values[0], "moves": [], "refused": 0, "quiet": 0,
                               "last": None, "done": None})
             if len(paths) == STARTS:
@@ -225,13 +227,13 @@ class Climb:
         study = self.ledger.study
         for index, (path, key, params) in enumerate(found):
             p = state["paths"][path]
-            queue(study, neighbour_key(state["step"], index), params, self.space.distributions(params),
+            queue(study, neighbour_key(state["step"], index), params,
                   {CLIMB: {"step": state["step"], "path": path, "from": p["trial"], "index": index,
                            "param": self.names[(state["step"] - 1) % len(self.names)], "value": key}})
         self.queue_judge(judge + 1)
 
     def queue_judge(self, step: int) -> None:
-        queue(self.ledger.study, judge_key(step), {}, {}, {JUDGE: step})
+        queue(self.ledger.study, judge_key(step), {}, {JUDGE: step})
 
     def state_before(self, judge: int, stopping) -> dict | None:
         """The state that the judge `judge` starts from, once the judge before it has ended
@@ -252,7 +254,7 @@ class Climb:
         `report(span, rung, extra)` reports each rung."""
         s = self.search
         c = frozen.user_attrs[CLIMB]
-        settings, unit = self.space.settings_of(frozen.params)
+        settings, unit = self.space.settings_of(params_of(frozen))
         start = self.values(c["from"], "search")
         span, done, stop = Span(self.key, s.args.balance), 0, None
         rungs = rungs_of(s.args.sessions, CLIMB_RUNGS)
@@ -301,7 +303,7 @@ class Climb:
             trial = self.ledger.of(neighbour_key(state["step"], i))
             if trial is None:
                 path, key, params = found[i]
-                queue(self.ledger.study, neighbour_key(state["step"], i), params, self.space.distributions(params),
+                queue(self.ledger.study, neighbour_key(state["step"], i), params,
                       {CLIMB: {"step": state["step"], "path": path, "from": state["paths"][path]["trial"],
                                "index": i, "param": self.names[(state["step"] - 1) % len(self.names)],
                                "value": key}})
@@ -309,7 +311,7 @@ class Climb:
                 play(trial)
             else:
                 time.sleep(WAIT)
-                optuna.storages.fail_stale_trials(self.ledger.study)
+                fail_stale(self.ledger.study)
 
     def decide(self, state: dict, trials: list) -> dict:
         """Moves each path to its best confirmed neighbour of the step."""
@@ -332,9 +334,9 @@ class Climb:
                 gain = trial.user_attrs["search"]["gain"]
                 path["moves"] = [*path["moves"], {
                     "trial": trial.number, "param": param, "value": trial.user_attrs[CLIMB]["value"],
-                    "params": trial.params, "search": trial.values[0], "gain": gain,
+                    "params": params_of(trial), "search": trial.values[0], "gain": gain,
                     "confirm": {"points": check["points"], "ci": check["ci95"], "z": CONFIRM_Z}}]
-                path.update(trial=trial.number, params=trial.params, value=trial.values[0], quiet=0, last=param)
+                path.update(trial=trial.number, params=params_of(trial), value=trial.values[0], quiet=0, last=param)
                 moved = True
                 break
             if not moved:

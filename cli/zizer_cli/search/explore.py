@@ -28,6 +28,7 @@ import optuna
 from zizer_cli.search.queue import ERROR, Ledger, queue
 from zizer_cli.search.rungs import REDUCTION
 from zizer_cli.search.space import Space
+from zizer_cli.search.storage import fail_stale
 
 SLOT = "slot"  # the user attribute: the exploration trial's slot
 QUEUE_AHEAD = 8  # slots queued ahead of those taken
@@ -110,7 +111,7 @@ class Slots:
         for k in [*lost, *fresh]:
             params = self.start if k == 0 and self.start is not None else \
                 drawn_params(self.space, self.seed, k) if self.draws else {}
-            queue(study, slot_key(k), params, self.space.distributions(params), {SLOT: k})
+            queue(study, slot_key(k), params, {SLOT: k})
 
     def state(self, slot: int, rung: int):
         """The slot's figure at the rung; None when it finished below it; ... (Ellipsis)
@@ -143,7 +144,7 @@ class Slots:
                 play(waiting)
             else:
                 time.sleep(WAIT)
-                optuna.storages.fail_stale_trials(self.ledger.study)
+                fail_stale(self.ledger.study)
             self.refresh()
         reached, extra = lower
         above = len(reached) - bisect.bisect_right(reached, value) + sum(1 for v in extra if v > value)

@@ -20,6 +20,7 @@ import optuna
 from optuna.trial import FrozenTrial, TrialState
 
 KEY = "key"
+PARAMS = "params"  # a queued trial's parameters (a user attribute: without their distributions, small)
 ERROR = "error"  # a trial whose sessions ended by an error: the reason
 FINAL = (TrialState.COMPLETE, TrialState.PRUNED, TrialState.FAIL)
 
@@ -73,7 +74,13 @@ class Ledger:
         return [t for t in self.trials if t.state == TrialState.RUNNING]
 
 
-def queue(study: optuna.Study, key: str, params: dict, distributions: dict, attrs: dict) -> None:
-    """Queues a trial with its parameters set (one write; the trial reads them back)."""
-    study.add_trial(optuna.trial.create_trial(state=TrialState.WAITING, params=params, distributions=distributions,
-                                              user_attrs={KEY: key, **attrs}))
+def params_of(trial: FrozenTrial) -> dict:
+    """A trial's parameters: those it was queued with, or those the study's sampler drew."""
+    return trial.user_attrs.get(PARAMS) or trial.params
+
+
+def queue(study: optuna.Study, key: str, params: dict, attrs: dict) -> None:
+    """Queues a trial with its parameters (one write; the street groups' distributions
+    would take some twenty kilobytes a trial)."""
+    study.add_trial(optuna.trial.create_trial(state=TrialState.WAITING,
+                                              user_attrs={KEY: key, **({PARAMS: params} if params else {}), **attrs}))

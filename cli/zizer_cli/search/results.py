@@ -22,7 +22,7 @@ from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
 from zizer_cli.search.climb import CLIMB, JUDGE, STATE, last_judged
 from zizer_cli.search.explore import SLOT, Slots, slot_key
-from zizer_cli.search.queue import ERROR, Ledger
+from zizer_cli.search.queue import ERROR, Ledger, params_of
 from zizer_cli.search.rungs import session_values
 from zizer_cli.search.space import BASE_UNIT, Space
 from zizer_cli.search.workers import RUNG, climbs, exploration_rungs
@@ -74,7 +74,7 @@ def entry_of(search: Search, trial) -> dict:
     """A trial measured again: its settings, and its figures on all the search sessions
     (played again at once when it stopped at a rung)."""
     a = search.args
-    settings, unit = search.space.settings_of(trial.params)
+    settings, unit = search.space.settings_of(params_of(trial))
     return {"trial": trial.number, "settings": settings, BASE_UNIT: unit,
             "search": search.play(settings, unit, a.seed, a.sessions)}
 
@@ -223,7 +223,7 @@ def write_rows(search: Search, tally: Tally, path: pathlib.Path) -> None:
                 gain = found.get("gain") or {"points": "", "ci95": ["", ""]}
                 values = [found[RUNG], found["success_percent"], *found["ci95"], found["net_mean"], gain["points"],
                           *gain["ci95"]]
-            settings, unit = search.space.settings_of(trial.params) if trial.params else ({}, "")
+            settings, unit = search.space.settings_of(params_of(trial)) if params_of(trial) else ({}, "")
             writer.writerow([trial.number, kind_of(trial), trial.state.name, trial.user_attrs.get(ERROR, ""), unit,
                              *values, *(settings.get(name, "") for name in names)])
 

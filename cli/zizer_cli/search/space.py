@@ -83,14 +83,6 @@ class Choice:
         keys = [self.key(v) for v in self.values]
         return self.values[keys.index(trial.suggest_categorical(self.param, keys))]
 
-    def distribution(self):
-        """The Optuna distribution that `suggest` draws from."""
-        import optuna
-
-        if self.number:
-            return optuna.distributions.IntDistribution(self.low, self.high)
-        return optuna.distributions.CategoricalDistribution([self.key(v) for v in self.values])
-
     def keys(self) -> list:
         """Every value of the parameter, as Optuna stores it, in the space's order."""
         return list(range(self.low, self.high + 1)) if self.number else [self.key(v) for v in self.values]
@@ -266,11 +258,6 @@ class Space:
     @property
     def sampled(self) -> list[Choice]:
         return [c for c in [*self.choices, self.base_unit] if c.sampled]
-
-    def distributions(self, params: dict) -> dict:
-        """The distributions of the parameters `params` sets."""
-        by_param = {c.param: c for c in self.sampled}
-        return {name: by_param[name].distribution() for name in params}
 
     def settings_of(self, params: dict) -> tuple[dict, object]:
         """The settings (the settings file's mapping) and the base unit of parameters."""

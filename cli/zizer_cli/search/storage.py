@@ -100,6 +100,19 @@ class HeartbeatJournal(JournalStorage, BaseHeartbeat):
         return self.retry
 
 
+STALE_LOOKS = 1.0  # seconds between two looks for stale trials by one process
+_looked = [0.0]
+
+
+def fail_stale(study) -> None:
+    """Fails the trials whose heartbeat stopped (and queues them again), at most once every
+    STALE_LOOKS seconds in a process."""
+    now = time.monotonic()
+    if now - _looked[0] >= STALE_LOOKS:
+        _looked[0] = now
+        optuna.storages.fail_stale_trials(study)
+
+
 class UnsyncedJournal(JournalFileBackend):
     """Optuna's file journal, its appends written without waiting for the disk."""
 

@@ -30,8 +30,9 @@ from zizer_cli.common.text import minutes
 from zizer_cli.search.climb import CLIMB, JUDGE, STATE, Climb, judge_key, last_judged
 from zizer_cli.search.explore import SLOT, Slots
 from zizer_cli.search.invocation import Search
-from zizer_cli.search.queue import ERROR, KEY, Ledger
+from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
+from zizer_cli.search.storage import fail_stale
 
 POLL = 0.02  # seconds between two looks at the study while other workers play
 RUNG = "rung"  # in a trial's "search" figures: the sessions it played
@@ -88,11 +89,9 @@ class Worker:
 
     # The loop.
     def run(self) -> None:
-        idle = 0
         while not self.stopping():
             self.slots.refresh()
             if any(self.take(t) for t in self.ledger.waiting()):
-                idle = 0
                 continue
             if not self.slots.complete():
                 queued = len(self.ledger.trials)
@@ -103,10 +102,8 @@ class Worker:
                 return
             elif self.climb_to_queue():
                 continue
-            idle += 1
             time.sleep(POLL)
-            if idle % 25 == 0:
-                optuna.storages.fail_stale_trials(self.study)
+            fail_stale(self.study)
 
     def climbed(self) -> bool:
         """Whether the climb has ended (its last judge's state says so)."""
@@ -187,7 +184,8 @@ class Worker:
 
     def explore(self, trial: optuna.Trial, frozen) -> list:
         s, a = self.search, self.search.args
-        settings, unit = s.space.settings_of(frozen.params) if frozen.params else s.space.sample(trial)
+        params = params_of(frozen)
+        settings, unit = s.space.settings_of(params) if params else s.space.sample(trial)
         slot = frozen.user_attrs[SLOT]
         report = self.reporter(trial)
         span, done = Span(), 0
