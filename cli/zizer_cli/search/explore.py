@@ -40,23 +40,22 @@ def slot_key(slot: int) -> str:
 
 
 class Drawn:
-    """A stand-in trial that draws each parameter with Optuna's RandomSampler, seeded by
-    the search's seed and the slot: the parameters of slot K are the same whoever draws them."""
+    """A stand-in trial that draws each parameter uniformly (as Optuna's RandomSampler
+    does: every value of a menu, every whole number of a field alike) from a generator
+    seeded by the search's seed and the slot: the parameters of slot K are the same
+    whoever draws them."""
 
     def __init__(self, seed: int, slot: int):
-        state = int(numpy.random.SeedSequence([seed, slot]).generate_state(1)[0])
-        self.sampler = optuna.samplers.RandomSampler(seed=state)
+        self.rng = numpy.random.default_rng(numpy.random.SeedSequence([seed, slot]))
         self.params: dict = {}
 
-    def draw(self, name: str, distribution):
-        self.params[name] = self.sampler.sample_independent(None, None, name, distribution)
+    def suggest_int(self, name: str, low: int, high: int) -> int:
+        self.params[name] = int(self.rng.integers(low, high, endpoint=True))
         return self.params[name]
 
-    def suggest_int(self, name: str, low: int, high: int) -> int:
-        return self.draw(name, optuna.distributions.IntDistribution(low, high))
-
     def suggest_categorical(self, name: str, choices):
-        return self.draw(name, optuna.distributions.CategoricalDistribution(choices))
+        self.params[name] = choices[int(self.rng.integers(len(choices)))]
+        return self.params[name]
 
 
 def drawn_params(space: Space, seed: int, slot: int) -> dict:

@@ -25,15 +25,17 @@ A study remembers what it was made for (`identity`: the table, the money, the se
 the objective and the space): a search that asks for another is refused before any work.
 """
 
+import contextlib
 import json
 import os
 import sys
+import threading
 import time
 import warnings
 
 import optuna
 from optuna.storages import JournalStorage, RDBStorage, RetryHeartbeatStaleTrialCallback
-from optuna.storages._heartbeat import BaseHeartbeat
+from optuna.storages._heartbeat import BaseHeartbeat, is_heartbeat_enabled
 from optuna.storages.journal import JournalFileBackend, JournalFileOpenLock, JournalRedisBackend
 from optuna.trial import TrialState
 
@@ -102,6 +104,32 @@ class HeartbeatJournal(JournalStorage, BaseHeartbeat):
 
 STALE_LOOKS = 1.0  # seconds between two looks for stale trials by one process
 _looked = [0.0]
+
+
+@contextlib.contextmanager
+def heartbeat(storage, trial_id: int):
+    """A running trial's heartbeat every HEARTBEAT seconds while the block runs: a
+    database's first at once, the journal's after HEARTBEAT seconds (a journal's trial
+    counts as heard from at its start, so that a short trial writes none)."""
+    if not is_heartbeat_enabled(storage):
+        yield
+        return
+    stop = threading.Event()
+    first = HEARTBEAT if isinstance(storage, HeartbeatJournal) else 0
+
+    def beat():
+        wait = first
+        while not stop.wait(wait):
+            storage.record_heartbeat(trial_id)
+            wait = HEARTBEAT
+
+    thread = threading.Thread(target=beat, daemon=True)
+    thread.start()
+    try:
+        yield
+    finally:
+        stop.set()
+        thread.join()
 
 
 def fail_stale(study) -> None:

@@ -21,7 +21,6 @@ import warnings
 import numpy
 import optuna
 from optuna.exceptions import UpdateFinishedTrialError
-from optuna.storages._heartbeat import get_heartbeat_thread
 from optuna.trial import TrialState
 
 from zizer_cli.common import options
@@ -32,7 +31,7 @@ from zizer_cli.search.explore import SLOT, Slots
 from zizer_cli.search.invocation import Search
 from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
-from zizer_cli.search.storage import fail_stale
+from zizer_cli.search.storage import fail_stale, heartbeat
 
 POLL = 0.02  # seconds between two looks at the study while other workers play
 RUNG = "rung"  # in a trial's "search" figures: the sessions it played
@@ -132,7 +131,7 @@ class Worker:
         trial = optuna.Trial(self.study, frozen._trial_id)
         frozen = self.ledger.refresh().trials[frozen.number]
         state, values = TrialState.FAIL, None
-        with get_heartbeat_thread(frozen._trial_id, storage):
+        with heartbeat(storage, frozen._trial_id):
             try:
                 values = self.play(trial, frozen)
                 state = TrialState.COMPLETE
