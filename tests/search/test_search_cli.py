@@ -3,7 +3,6 @@ the files of --out, the study that continues, is shared by workers and survives 
 and SIGKILL, and what it refuses before any work."""
 
 import contextlib
-import csv
 import io
 import json
 import shlex
@@ -16,7 +15,7 @@ from optuna.storages import JournalStorage
 from optuna.storages.journal import JournalFileBackend
 from optuna.trial import TrialState
 
-from searches import search, searched, start
+from searches import by_key, climb_of, search, searched, start, trials_of
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
@@ -29,9 +28,8 @@ def study_of(out):
     return optuna.load_study(study_name=STUDY, storage=JournalStorage(JournalFileBackend(str(out / "journal.log"))))
 
 
-def trials_of(out) -> list[dict]:
-    with open(out / "trials.csv", newline="") as file:
-        return list(csv.DictReader(file))
+def explored(out) -> list[dict]:
+    return [row for row in trials_of(out) if row["kind"] == "exploration" and row["state"] != "FAIL"]
 
 
 def backtest_json(*argv) -> dict:
@@ -50,9 +48,14 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
     assert r["best"]["search"]["sessions"] == 300 and r["best"]["holdout"]["sessions"] == 600
     assert r["storage"] == str(tmp_path / "journal.log")
     assert json.loads((tmp_path / "best.json").read_text()) == r["best"]["settings"]
-    # The best is the trial with the best search figure.
-    rows = trials_of(tmp_path)
-    assert max(float(row["success_percent"]) for row in rows) == r["best"]["search"]["success_percent"]
+    # The best is the climb's pick; its search figure is the one its trial played.
+    rows = {int(row["number"]): row for row in trials_of(tmp_path)}
+    assert r["best"]["trial"] == r["climb"]["pick"]["trial"]
+    assert float(rows[r["best"]["trial"]]["success_percent"]) == r["best"]["search"]["success_percent"]
+    # Every amount to the cent.
+    for figures in (r["difference"], r["best"]["holdout"], r["best"]["search"], r["default"]["holdout"]):
+        for amount in [figures["net_mean"], *figures["net_ci95"]]:
+            assert round(amount, 2) == amount
 
     words = shlex.split(r["replay"])
     assert words[:2] == ["zizer", "backtest"]
@@ -73,8 +76,8 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
     assert f"mean result {holdout['net_mean']:+,.2f} ({holdout['net_ci95'][0]:+,.2f} to" in text
     assert f"{holdout['success_percent']:6.2f}% of 600 sessions reach the goal ({holdout['ci95'][0]:.2f}% to " \
            f"{holdout['ci95'][1]:.2f}%)" in text
-    assert "6 finished" in text and "Replay the holdout: " + r["replay"] in text
-    assert len(trials_of(tmp_path)) == 6
+    assert "Exploration: 6 trials" in text and "Replay the holdout: " + r["replay"] in text
+    assert len(explored(tmp_path)) == 6
     # The ceiling for the same money, as the backtest shows it.
     assert r["ceiling"] == replayed["ceiling"] and r["ceiling"]["best_percent"] < r["ceiling"]["bound_percent"]
     assert f"Ceiling: {ceiling.line(r['ceiling'])}" in text.splitlines()
@@ -133,35 +136,37 @@ def test_one_worker_and_one_seed_give_the_same_trials(tmp_path):
 
 def test_three_workers_finish_exactly_the_trials_asked_for(tmp_path):
     r = searched(tmp_path, "workers")
-    rows = trials_of(tmp_path)
-    complete = [row for row in rows if row["state"] == "COMPLETE"]
-    assert r["trials"] == len(complete) == 12
-    assert len({row["number"] for row in complete}) == 12
-    # A trial asked for after the last queued one was taken is pruned at once, unplayed.
-    assert all(row["state"] == "PRUNED" and row["success_percent"] == "" for row in rows if row not in complete)
+    rows = explored(tmp_path)
+    assert r["trials"] == len(rows) == 12 and {row["key"] for row in rows} == {f"slot {k}" for k in range(12)}
+    # A slot queued twice (two workers topping the queue up at once) is played once: the
+    # other trial fails at once, unplayed.
+    assert all(row["success_percent"] == "" for row in trials_of(tmp_path) if row["state"] == "FAIL")
 
 
 def test_a_continued_search_keeps_its_trials_and_adds_up_to_the_new_total(tmp_path):
-    searched(tmp_path, "default", "--trials", "4")
+    first = searched(tmp_path, "default", "--trials", "4")
     before = trials_of(tmp_path)
     r = searched(tmp_path, "default", "--trials", "7")
     after = trials_of(tmp_path)
-    assert r["trials"] == 7 and after[:4] == before
+    assert r["trials"] == 7 and after[:len(before)] == before and len(explored(tmp_path)) == 7
+    # The exploration grew: the search climbed again, from its seven trials.
+    assert r["climb"]["trials"] and first["climb"]["trials"]
+    assert {row["key"].split()[1] for row in after if row["kind"] == "judge"} == {"4", "7"}
 
 
 def test_the_from_file_is_tried_first_and_fixes_hold(tmp_path):
     out = tmp_path / "out"
     searched(out, "from")
-    first, *rest = trials_of(out)
+    first, *rest = [row for row in trials_of(out) if row["kind"] != "judge"]
     hidden = {"option_menu_gp_french_setup_OV"}  # the regular setup hides the French half
     assert {k: v for k, v in first.items() if k in FORM and v} == \
         {k: v for k, v in FORM.items() if k not in hidden}
     played = backtest_json("--sessions", "300")
     assert float(first["success_percent"]) == played["success_percent"]
     assert {(row["base_unit"], row["nb_hits_5DS_OV"]) for row in [first, *rest]} == {("1", "3")}
-    # Continued with the same file, the study tries it once.
+    # Continued, the study keeps it as its first trial.
     searched(out, "from", "--trials", "8")
-    assert [t.number for t in study_of(out).trials if "from" in t.user_attrs] == [0]
+    assert [row["key"] for row in trials_of(out)].count("slot 0") == 1 and trials_of(out)[0] == first
 
 
 @pytest.mark.parametrize(("change", "says"), [
@@ -224,7 +229,7 @@ def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says)
 
 
 def complete_trials(out) -> dict[int, tuple]:
-    return {t.number: (t.values, t.params) for t in study_of(out).get_trials(states=(TrialState.COMPLETE,))}
+    return {t.number: (t.values, t.user_attrs["params"]) for t in study_of(out).get_trials(states=(TrialState.COMPLETE,))}
 
 
 def wait_for(predicate, seconds=120.0):
@@ -247,7 +252,7 @@ def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the
     process = start(tmp_path, "long")
     out, errors = process.communicate(timeout=300)
     assert (process.returncode, errors) == (0, ""), errors
-    assert "5 finished" in out
+    assert "Exploration: 5 trials" in out
     after = complete_trials(tmp_path)
     assert len(after) == 5 and all(after[number] == figures for number, figures in finished.items())
     # The killed worker's trial went stale, failed, and was played again with the parameters
@@ -255,7 +260,7 @@ def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the
     study = study_of(tmp_path)
     assert study.trials[killed.number].state == TrialState.FAIL
     (retry,) = [t for t in study.trials if t.system_attrs.get("failed_trial") == killed.number]
-    assert retry.state == TrialState.COMPLETE and killed.params.items() <= retry.params.items()
+    assert retry.state == TrialState.COMPLETE and killed.user_attrs["params"] == retry.user_attrs["params"]
     assert time.monotonic() - began < GRACE + 60
 
 
@@ -267,7 +272,7 @@ def test_ctrl_c_stops_after_the_running_trials_and_says_how_to_continue(tmp_path
     assert process.returncode == 130 and out == ""
     assert "stopping after the running trials" in errors and "trials (best " in errors
     finished = len(complete_trials(tmp_path))
-    assert f"stopped with {finished} of 5 trials finished, kept in {tmp_path / 'journal.log'}; " \
+    assert f"stopped with {finished} of 5 exploration trials finished, kept in {tmp_path / 'journal.log'}; " \
            "the same command continues the search" in errors
     assert not study_of(tmp_path).get_trials(states=(TrialState.FAIL, TrialState.RUNNING))
 

@@ -20,7 +20,7 @@ from zizer_cli.search.climb import complete, cycle, hopeless, neighbours
 from zizer_cli.search.explore import Slots, drawn_params, slot_key
 from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of, queue
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
-from zizer_cli.search.space import Space
+from zizer_cli.search.space import TRIPLES, Space
 
 UNITS = [0.5, 1, 5]
 REGULAR_GP = {"option_menu_five_ds_OV": "DIZ Five Double Streets GP", "option_menu_gp_setup_OV": "Regular Setup"}
@@ -168,7 +168,16 @@ def test_every_neighbour_is_one_other_value_of_one_shown_parameter(space, seed):
     shown = {c.param: c for c in space.sampled if c.param in start}
     for param, choice in shown.items():
         found = neighbours(space, start, param, donors, [start])
-        assert sorted(map(str, (key for key, _ in found))) == sorted(str(k) for k in choice.keys() if k != start[param])
+        others = [k for k in choice.keys() if k != start[param]]
+        if len(choice.fields) > 1:  # a street group: one of its menus changed, the others kept
+            streets = 12 if param in TRIPLES else None
+            kept = [sum(a == b for a, b in zip(choice.by_key[k], choice.by_key[start[param]])) for k, _ in found]
+            if streets:
+                kept = [len(set(choice.by_key[k]) & set(choice.by_key[start[param]])) for k, _ in found]
+                assert len(found) == 3 * (streets - 3)
+            assert set(kept) == {len(choice.fields) - 1}
+            others = [k for k in others if k in dict(found)]
+        assert sorted(map(str, (key for key, _ in found))) == sorted(map(str, others))
         for key, q in found:
             assert q[param] == key and space.params_of(*space.settings_of(q)) == q
             changed = {k for k in set(start) | set(q) if start.get(k) != q.get(k)}

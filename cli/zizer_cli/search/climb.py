@@ -5,7 +5,8 @@ them) are queued on the study, so that every worker on the storage plays the cli
 plays the exploration.
 
 - The parameters are stepped in turn, those with the fewest values first (the street
-  groups last), over and over; a path ends when a whole cycle of them moved it nowhere,
+  groups last: a neighbour there changes one of the group's menus, as a player would),
+  over and over; a path ends when a whole cycle of them moved it nowhere,
   and all end at --climb trials. A menu choice that shows fields the point lacks takes for
   them the values of the best trial of the exploration that has them, or the form's.
 - A neighbour plays the search sessions in rungs (`rungs.CLIMB_RUNGS`), compared session
@@ -37,7 +38,7 @@ from zizer_cli.common.statistics import Z_95, paired_difference
 from zizer_cli.search.explore import SLOT
 from zizer_cli.search.queue import Ledger, params_of, queue
 from zizer_cli.search.rungs import CLIMB_RUNGS, SessionErrors, Span, rungs_of
-from zizer_cli.search.space import Space
+from zizer_cli.search.space import TRIPLES, Space
 from zizer_cli.search.storage import fail_stale
 
 STARTS = 5  # the exploration's best distinct settings that the climb starts from
@@ -49,12 +50,14 @@ STATE = "climb_state"  # a judge's user attribute: the climb's state after it
 WAIT = 0.005  # seconds between two looks at the study while neighbours play elsewhere
 
 
-def neighbour_key(step: int, index: int) -> str:
-    return f"{CLIMB} {step} {index}"
+def neighbour_key(explored: int, step: int, index: int) -> str:
+    """The key of a neighbour of the climb after an exploration of `explored` trials (a
+    continued search that explores further climbs again)."""
+    return f"{CLIMB} {explored} {step} {index}"
 
 
-def judge_key(number: int) -> str:
-    return f"{JUDGE} {number}"
+def judge_key(explored: int, number: int) -> str:
+    return f"{JUDGE} {explored} {number}"
 
 
 def cycle(space: Space) -> list[str]:
@@ -79,15 +82,25 @@ def complete(space: Space, params: dict, fallbacks: list[dict]) -> dict:
     return out
 
 
+def one_apart(choice, a: tuple, b: tuple) -> bool:
+    """Whether two values of a street group differ in one of its menus: one street of a
+    group of three changed for another (the engine leaves the same three open in any
+    order), or one street of a pair."""
+    if choice.param in TRIPLES:
+        return len(set(a) & set(b)) == len(a) - 1
+    return sum(x != y for x, y in zip(a, b)) == 1
+
+
 def neighbours(space: Space, params: dict, param: str, fallbacks: list[dict], visited: list[dict]) -> list:
-    """(value, parameters) of every other value of `param` that `params` sets, those of
-    `visited` left out."""
+    """(value, parameters) of every other value of `param` that `params` sets (for a street
+    group: those that change one of its menus), those of `visited` left out."""
     if param not in params:
         return []
     choice = next(c for c in space.sampled if c.param == param)
+    here = choice.by_key[params[param]] if len(choice.fields) > 1 else None
     found = []
     for key in choice.keys():
-        if key != params[param]:
+        if key != params[param] and (here is None or one_apart(choice, here, choice.by_key[key])):
             q = complete(space, {**params, param: key}, fallbacks)
             if q not in visited and all(q != f for _, f in found):
                 found.append((key, q))
@@ -106,11 +119,13 @@ def gain_of(values: list, start: list, z: float = Z_95) -> dict:
     return {"points": points, "ci95": interval, "sessions": min(len(values), len(start))}
 
 
-def last_judged(ledger: Ledger):
-    """The judge of the climb's latest step judged (None: none yet)."""
-    steps = sorted((int(key.split()[1]) for key in ledger.keys if key.startswith(JUDGE + " ")), reverse=True)
+def last_judged(ledger: Ledger, explored: int):
+    """The latest judge of the climb after an exploration of `explored` trials that has
+    judged its step (None: none yet)."""
+    prefix = judge_key(explored, "")
+    steps = sorted((int(key[len(prefix):]) for key in ledger.keys if key.startswith(prefix)), reverse=True)
     for step in steps:
-        judge = ledger.done(judge_key(step))
+        judge = ledger.done(judge_key(explored, step))
         if judge is not None and STATE in judge.user_attrs:
             return judge
     return None
@@ -120,8 +135,9 @@ class Climb:
     """The climb of one search in one process: its plays of the starts (kept, for the
     neighbours and the judges of this process) and its steps."""
 
-    def __init__(self, search, ledger: Ledger, budget: int):
-        self.search, self.ledger, self.budget = search, ledger, budget
+    def __init__(self, search, ledger: Ledger, budget: int, explored: int):
+        """`explored`: the exploration's trials, from which it climbs."""
+        self.search, self.ledger, self.budget, self.explored_total = search, ledger, budget, explored
         self.space: Space = search.space
         self.key = search.objective[0]
         self.names = cycle(self.space)
@@ -151,7 +167,8 @@ class Climb:
 
     def explored(self) -> list:
         """The exploration's trials played in full, best first (ties: the lower slot)."""
-        full = [t for t in self.ledger.trials if SLOT in t.user_attrs and t.state == TrialState.COMPLETE]
+        full = [t for t in self.ledger.trials if t.state == TrialState.COMPLETE
+                and t.user_attrs.get(SLOT, self.explored_total) < self.explored_total]
         return sorted(full, key=lambda t: (-t.values[0], t.user_attrs[SLOT]))
 
     def donors(self) -> list[dict]:
@@ -224,16 +241,18 @@ class Climb:
 
     def queue_step(self, state: dict, found: list, judge: int) -> None:
         """Queues the neighbours of the state's step, then the judge after `judge`."""
-        study = self.ledger.study
-        for index, (path, key, params) in enumerate(found):
-            p = state["paths"][path]
-            queue(study, neighbour_key(state["step"], index), params,
-                  {CLIMB: {"step": state["step"], "path": path, "from": p["trial"], "index": index,
-                           "param": self.names[(state["step"] - 1) % len(self.names)], "value": key}})
+        for index, entry in enumerate(found):
+            self.queue_neighbour(state, index, entry)
         self.queue_judge(judge + 1)
 
+    def queue_neighbour(self, state: dict, index: int, entry: tuple) -> None:
+        path, key, params = entry
+        queue(self.ledger.study, neighbour_key(self.explored_total, state["step"], index), params,
+              {CLIMB: {"step": state["step"], "path": path, "from": state["paths"][path]["trial"], "index": index,
+                       "param": self.names[(state["step"] - 1) % len(self.names)], "value": key}})
+
     def queue_judge(self, step: int) -> None:
-        queue(self.ledger.study, judge_key(step), {}, {JUDGE: step})
+        queue(self.ledger.study, judge_key(self.explored_total, step), {}, {JUDGE: step})
 
     def state_before(self, judge: int, stopping) -> dict | None:
         """The state that the judge `judge` starts from, once the judge before it has ended
@@ -241,7 +260,7 @@ class Climb:
         if judge == 0:
             return self.begin()
         while True:
-            previous = self.ledger.refresh().of(judge_key(judge - 1))
+            previous = self.ledger.refresh().of(judge_key(self.explored_total, judge - 1))
             if previous is None or stopping():
                 return None
             if previous.state.is_finished():
@@ -293,20 +312,16 @@ class Climb:
         found = self.step_neighbours(state)
         while True:
             self.ledger.refresh()
-            trials = [self.ledger.done(neighbour_key(state["step"], i)) for i in range(len(found))]
+            trials = [self.ledger.done(neighbour_key(self.explored_total, state["step"], i)) for i in range(len(found))]
             missing = [i for i, t in enumerate(trials) if t is None]
             if not missing:
                 return trials
             if stopping():
                 return None
             i = missing[0]
-            trial = self.ledger.of(neighbour_key(state["step"], i))
+            trial = self.ledger.of(neighbour_key(self.explored_total, state["step"], i))
             if trial is None:
-                path, key, params = found[i]
-                queue(self.ledger.study, neighbour_key(state["step"], i), params,
-                      {CLIMB: {"step": state["step"], "path": path, "from": state["paths"][path]["trial"],
-                               "index": i, "param": self.names[(state["step"] - 1) % len(self.names)],
-                               "value": key}})
+                self.queue_neighbour(state, i, found[i])
             elif trial.state == TrialState.WAITING:
                 play(trial)
             else:

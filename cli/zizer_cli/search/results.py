@@ -22,7 +22,7 @@ from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
 from zizer_cli.search.climb import CLIMB, JUDGE, STATE, last_judged
 from zizer_cli.search.explore import SLOT, Slots, slot_key
-from zizer_cli.search.queue import ERROR, Ledger, params_of
+from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of
 from zizer_cli.search.rungs import session_values
 from zizer_cli.search.space import BASE_UNIT, Space
 from zizer_cli.search.workers import RUNG, climbs, exploration_rungs
@@ -52,7 +52,7 @@ class Tally:
         self.slots.refresh()
         self.slots.total = max(search.args.trials, self.slots.highest + 1)
         self.climbing = climbs(search)
-        self.judged = last_judged(self.ledger)
+        self.judged = last_judged(self.ledger, self.slots.total) if self.climbing else None
 
     def exploration(self) -> list:
         """The exploration's trials that count, by slot."""
@@ -215,7 +215,7 @@ def write_rows(search: Search, tally: Tally, path: pathlib.Path) -> None:
                     "gain_high"]
     with files.replaced(path, "w", newline="") as file:
         writer = csv.writer(file)
-        writer.writerow(["number", "kind", "state", "error", BASE_UNIT, *figure_names, *names])
+        writer.writerow(["number", "key", "kind", "state", "error", BASE_UNIT, *figure_names, *names])
         for trial in tally.ledger.trials:
             found = trial.user_attrs.get("search")
             values = [""] * len(figure_names)
@@ -224,7 +224,7 @@ def write_rows(search: Search, tally: Tally, path: pathlib.Path) -> None:
                 values = [found[RUNG], found["success_percent"], *found["ci95"], found["net_mean"], gain["points"],
                           *gain["ci95"]]
             settings, unit = search.space.settings_of(params_of(trial)) if params_of(trial) else ({}, "")
-            writer.writerow([trial.number, kind_of(trial), trial.state.name, trial.user_attrs.get(ERROR, ""), unit,
+            writer.writerow([trial.number, trial.user_attrs.get(KEY, ""), kind_of(trial), trial.state.name, trial.user_attrs.get(ERROR, ""), unit,
                              *values, *(settings.get(name, "") for name in names)])
 
 

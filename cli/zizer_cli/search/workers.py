@@ -84,7 +84,7 @@ class Worker:
                            draws=a.sampler == "random", start=search.start_params)
         self.slots.refresh()
         self.slots.total = max(a.trials, self.slots.highest + 1)
-        self.climb = Climb(search, self.ledger, a.climb) if climbs(search) else None
+        self.climb = Climb(search, self.ledger, a.climb, self.slots.total) if climbs(search) else None
 
     # The loop.
     def run(self) -> None:
@@ -106,15 +106,15 @@ class Worker:
 
     def climbed(self) -> bool:
         """Whether the climb has ended (its last judge's state says so)."""
-        judged = last_judged(self.ledger)
+        judged = last_judged(self.ledger, self.slots.total)
         return judged is not None and judged.user_attrs[STATE]["done"] is True
 
     def climb_to_queue(self) -> bool:
         """Queues the climb's next judge where none counts (the first, or one lost to a
         stop); True when it queued one."""
-        judged = last_judged(self.ledger)
+        judged = last_judged(self.ledger, self.slots.total)
         step = 0 if judged is None else judged.user_attrs[JUDGE] + 1
-        if self.ledger.of(judge_key(step)) is None:
+        if self.ledger.of(judge_key(self.slots.total, step)) is None:
             self.climb.queue_judge(step)
             return True
         return False
