@@ -30,8 +30,9 @@ SEARCHES = {
     "workers": [*TINY, "--trials", "12", "--workers", "3", "--threads", "3"],
     # {form}: a settings file of the default settings, beside the out folder.
     "from": [*TINY, "--from", "{form}", "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3"],
-    # Trials long enough to be stopped in the middle of one.
-    "long": ["--sessions", "30000", "--holdout", "600", "--trials", "5", "--climb", "0", "--threads", "1",
+    # Trials long enough to be stopped in the middle of one: both objectives play every
+    # trial in full.
+    "long": ["--sessions", "100000", "--holdout", "600", "--trials", "5", "--objective", "both", "--threads", "1",
              "--progress", "never"],
     "rungs": [*RUNGS, "--threads", "2"],
     "crowd": [*RUNGS, "--threads", "3", "--workers", "3"],

@@ -80,7 +80,10 @@ def test_the_report_ranks_by_the_holdout_and_the_holdout_replays_with_the_backte
     assert len(explored(tmp_path)) == 6
     # The ceiling for the same money, as the backtest shows it.
     assert r["ceiling"] == replayed["ceiling"] and r["ceiling"]["best_percent"] < r["ceiling"]["bound_percent"]
-    assert f"Ceiling: {ceiling.line(r['ceiling'])}" in text.splitlines()
+    below = r["best"]["points_below_ceiling"]
+    assert below == pytest.approx(r["ceiling"]["best_percent"] - holdout["success_percent"])
+    assert f"Ceiling: {ceiling.line(r['ceiling'])}; the best's holdout figure is {below:.2f} points below it" \
+        in text.splitlines()
 
 
 def test_the_default_settings_are_those_of_a_session_measured_on_the_same_holdout(tmp_path):
@@ -266,7 +269,7 @@ def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the
 
 def test_ctrl_c_stops_after_the_running_trials_and_says_how_to_continue(tmp_path):
     process = start(tmp_path, "long", "--progress", "always")
-    wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 1)
+    wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 2)
     process.send_signal(signal.SIGINT)
     out, errors = process.communicate(timeout=120)
     assert process.returncode == 130 and out == ""

@@ -24,6 +24,7 @@ from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH
 
 DEFAULT_TRIALS = 4000
 DEFAULT_CLIMB = 2500
+DEFAULT_STARTS = 5
 DEFAULT_SESSIONS = 30_000
 DEFAULT_HOLDOUT = 100_000
 DEFAULT_OUT = "zizer-search"
@@ -97,12 +98,17 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     group.add_argument("--climb", type=types.count(MOST_TRIALS, low=0), default=DEFAULT_CLIMB, metavar="N",
                        help=f"the climb's trials at most, after the exploration (0: no climb; default "
                             f"{DEFAULT_CLIMB:,})")
+    group.add_argument("--starts", type=types.positive_int, default=DEFAULT_STARTS, metavar="K",
+                       help=f"the exploration's best distinct settings that the climb starts from (default "
+                            f"{DEFAULT_STARTS})")
     group.add_argument("--sessions", type=types.count(types.SEEDS - 1), default=DEFAULT_SESSIONS,
                        help=f"sessions per trial, at table seeds SEED to SEED + N - 1 for every trial "
                             f"(default {DEFAULT_SESSIONS:,})")
     group.add_argument("--holdout", type=types.count(MOST_HOLDOUT), default=DEFAULT_HOLDOUT,
                        help=f"fresh sessions that measure the best and the default settings again, at seeds "
                             f"no trial played (default {DEFAULT_HOLDOUT:,})")
+    group.add_argument("--sampler-seed", type=types.seed, metavar="N",
+                       help="the seed of the trials' draws (default: --seed): other trials on the same sessions")
     group.add_argument("--objective", choices=tuple(OBJECTIVES), default="success",
                        help="what a trial maximises: the success rate, the mean result per session, or both "
                             "(the front of the two) (default success)")

@@ -1,4 +1,4 @@
-"""The climb after the exploration: from the best STARTS distinct settings that the
+"""The climb after the exploration: from the best --starts distinct settings that the
 exploration played in full, one setting at a time, the neighbours of each point (every
 other value of one parameter that the form shows for its choices, the base unit among
 them) are queued on the study, so that every worker on the storage plays the climb as it
@@ -41,7 +41,6 @@ from zizer_cli.search.rungs import CLIMB_RUNGS, SessionErrors, Span, rungs_of
 from zizer_cli.search.space import TRIPLES, Space
 from zizer_cli.search.storage import fail_stale
 
-STARTS = 5  # the exploration's best distinct settings that the climb starts from
 TRIES = 3  # the neighbours beyond chance that a step confirms at most, largest gain first
 CONFIRM_Z = 2.576  # the standard errors above 0 that a gain must lie on the confirm sessions (99%)
 CLIMB = "climb"  # a neighbour's user attribute: where it stands in the climb
@@ -191,7 +190,7 @@ class Climb:
                 paths.append({"start": trial.number, "trial": trial.number, "params": params,
                               "value": trial.values[0], "moves": [], "refused": 0, "quiet": 0,
                               "last": None, "done": None})
-            if len(paths) == STARTS:
+            if len(paths) == self.search.args.starts:
                 break
         return {"step": 0, "queued": 0, "paths": paths, "done": None, "pick": None}
 

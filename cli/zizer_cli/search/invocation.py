@@ -38,6 +38,7 @@ class Search:
         self.holdout_seeds = holdout_seeds(args.seed, args.sessions, args.holdout)
         self.confirm_seeds = confirm_seeds(args.seed, args.sessions, args.holdout)
         self.objective = OBJECTIVES[args.objective]
+        self.sampler_seed = args.seed if args.sampler_seed is None else args.sampler_seed
         self.url = args.storage or str(args.out / JOURNAL)
         self.contexts = {(args.seed, args.sessions): self.context}
         self.start_params = None
@@ -51,7 +52,7 @@ class Search:
                           "placement": a.placement, "miss_rate": a.miss_rate, "late_rate": a.late_rate,
                           "spin_limit": a.spin_limit},
                 "money": {"balance": a.balance, "goal": a.goal, "max_loss": a.max_loss},
-                "search_seeds": self.search_seeds, "objective": a.objective,
+                "search_seeds": self.search_seeds, "sampler_seed": self.sampler_seed, "objective": a.objective,
                 "space": self.space.fingerprint()}
 
     def open(self, sampler=None):

@@ -54,7 +54,7 @@ def lines(r: dict, form: Form) -> list[str]:
                f"points ({signed(low)} to {signed(high)}), mean result {signed(v['net_mean'])} "
                f"({signed(v['net_ci95'][0])} to {signed(v['net_ci95'][1])})")
     out.append(verdict(v))
-    below = r["ceiling"]["points_below"]
+    below = r["best"]["points_below_ceiling"]
     out.append(f"Ceiling: {ceiling.line(r['ceiling'])}"
                + ("" if below is None else f"; the best's holdout figure is {below:.2f} points below it"))
     out.append(f"What to choose in the form ({form.strategy}), with base unit {r['best'][BASE_UNIT]}:")
@@ -68,7 +68,7 @@ def lines(r: dict, form: Form) -> list[str]:
 def exploration_lines(r: dict) -> list[str]:
     o, e = r["options"], r["exploration"]
     first, last = r["search_seeds"]
-    out = [f"Exploration: {r['trials']:,} trials ({r['sampler']} sampler, seed {o['seed']}, objective "
+    out = [f"Exploration: {r['trials']:,} trials ({r['sampler']} sampler, seed {o['sampler_seed']}, objective "
            f"{r['objective']}) of up to {o['sessions']:,} sessions at table seeds {first} to {last}; study in "
            f"{r['storage']}"]
     if len(e["rungs"]) > 1:

@@ -48,7 +48,7 @@ class Tally:
     def __init__(self, search: Search, study):
         self.search = search
         self.ledger = Ledger(study)
-        self.slots = Slots(self.ledger, search.space, search.args.seed, search.args.trials, ())
+        self.slots = Slots(self.ledger, search.space, search.sampler_seed, search.args.trials, ())
         self.slots.refresh()
         self.slots.total = max(search.args.trials, self.slots.highest + 1)
         self.climbing = climbs(search)
@@ -138,7 +138,7 @@ def measure(search: Search, study) -> dict:
         entry.pop("rows", None)
     write_trials(search, tally, out / "trials.csv")
     ceiling_figures = ceiling.figures(a.casino, search.context.table, a.balance, a.goal, a.max_loss)
-    below = None if ceiling_figures.get("best_percent") is None else \
+    best["points_below_ceiling"] = None if ceiling_figures.get("best_percent") is None else \
         ceiling_figures["best_percent"] - best["holdout"]["success_percent"]
     return {"trials": tally.slots.count(), "exploration": exploration_summary(search, tally),
             "climb": climb_summary(search, tally), "search_seeds": search.search_seeds,
@@ -146,7 +146,7 @@ def measure(search: Search, study) -> dict:
             "default": default, "difference": versus, "front": front, "storage": search.url, "out": str(out),
             "space": space_summary(search.space), "options": options_of(search),
             "replay": replay(search, out / "best.json", best[BASE_UNIT]),
-            "ceiling": {**ceiling_figures, "points_below": below}}
+            "ceiling": ceiling_figures}
 
 
 def exploration_summary(search: Search, tally: Tally) -> dict:
@@ -239,6 +239,7 @@ def options_of(search: Search) -> dict:
     a = search.args
     return {"casino": a.casino, "table": search.context.table, "currency": a.currency, "balance": a.balance,
             "goal": a.goal, "max_loss": a.max_loss, "base_unit": a.base_unit, "seed": a.seed,
+            "sampler_seed": search.sampler_seed, "climb": a.climb, "starts": a.starts,
             "sessions": a.sessions, "holdout": a.holdout, "trials": a.trials, "placement": a.placement,
             "miss_rate": a.miss_rate, "late_rate": a.late_rate, "spin_limit": a.spin_limit,
             "workers": a.workers}

@@ -77,10 +77,10 @@ class Worker:
         """`started`: the trials the study had when this run began."""
         a = search.args
         self.search, self.stopping, self.on_trial = search, stopping, on_trial
-        self.study = search.open(sampler_of(a.sampler, worker_seed(a.seed, index, started)))
+        self.study = search.open(sampler_of(a.sampler, worker_seed(search.sampler_seed, index, started)))
         self.ledger = Ledger(self.study)
         self.rungs = exploration_rungs(search)
-        self.slots = Slots(self.ledger, search.space, a.seed, a.trials, self.rungs,
+        self.slots = Slots(self.ledger, search.space, search.sampler_seed, a.trials, self.rungs,
                            draws=a.sampler == "random", start=search.start_params)
         self.slots.refresh()
         self.slots.total = max(a.trials, self.slots.highest + 1)
@@ -247,7 +247,7 @@ class Watch:
     def __init__(self, search: Search, study, enabled: bool):
         self.search = search
         self.ledger = Ledger(study)
-        self.slots = Slots(self.ledger, search.space, search.args.seed, search.args.trials, ())
+        self.slots = Slots(self.ledger, search.space, search.sampler_seed, search.args.trials, ())
         self.done_before = self.slots.refresh().count()
         self.total = max(search.args.trials, self.slots.highest + 1)
         self.started = time.monotonic()
