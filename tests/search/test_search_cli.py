@@ -5,6 +5,8 @@ and SIGKILL, and what it refuses before any work."""
 import contextlib
 import io
 import json
+import os
+import pathlib
 import shlex
 import signal
 import time
@@ -282,3 +284,113 @@ def test_ctrl_c_stops_after_the_running_trials_and_says_how_to_continue(tmp_path
     process = start(tmp_path, "long")
     out, errors = process.communicate(timeout=300)
     assert (process.returncode, errors) == (0, "") and len(complete_trials(tmp_path)) == 5
+
+
+def worker_processes(parent: int) -> list[int]:
+    """The worker processes of a search (multiprocessing's spawned children, not its
+    resource tracker)."""
+    children = pathlib.Path(f"/proc/{parent}/task/{parent}/children").read_text().split()
+    return [int(c) for c in children if b"spawn_main" in pathlib.Path(f"/proc/{c}/cmdline").read_bytes()]
+
+
+def test_three_workers_one_killed_in_a_trial_end_where_one_worker_ends(tmp_path):
+    alone = searched(tmp_path / "alone", "rungs", "--json")
+    crowd_out = tmp_path / "crowd"
+    process = start(crowd_out, "crowd", "--json")
+    wait_for(lambda: (crowd_out / "journal.log").exists()
+             and len(study_of(crowd_out).get_trials(states=(TrialState.RUNNING,))) == 3)  # each worker in a trial
+    os.kill(worker_processes(process.pid)[0], signal.SIGKILL)
+    out, errors = process.communicate(timeout=300)
+    assert (process.returncode, errors) == (0, ""), errors
+    crowd = json.loads(out)
+    # Every key's trial has the same state, figures and settings as with one worker: exactly
+    # --trials exploration trials, none lost.
+    keys = by_key(crowd_out)
+    assert keys == by_key(tmp_path / "alone")
+    assert sorted(k for k in keys if k.startswith("slot ")) == sorted(f"slot {k}" for k in range(24))
+    assert crowd["trials"] == alone["trials"] == 24 and crowd["exploration"] == alone["exploration"]
+    assert climb_of(crowd) == climb_of(alone) and crowd["climb"]["trials"] > 0
+    # The killed worker's trial failed by its heartbeat and was played again; none was
+    # played twice: one trial with a figure a key.
+    study = study_of(crowd_out)
+    assert any("failed_trial" in t.system_attrs for t in study.trials)
+    played = [t.user_attrs["key"] for t in study.trials if t.state in (TrialState.COMPLETE, TrialState.PRUNED)]
+    assert len(played) == len(set(played))
+
+
+def test_a_journal_cut_in_its_last_line_is_opened_without_it(tmp_path):
+    searched(tmp_path, "default", "--trials", "3", "--climb", "0")
+    journal = tmp_path / "journal.log"
+    whole = journal.read_bytes()
+    cut = b'{"op_code":4,"worker_id":"killed","study_id":0,"datetime_st'
+    journal.write_bytes(whole + cut)
+    status, text, errors = search(tmp_path, "default", "--trials", "5", "--climb", "0", "--json")
+    assert status == 0
+    assert errors == (f"zizer search: the journal '{journal}' ended in a line cut short ({len(cut)} bytes of a write that "
+                      "did not finish): dropped it, the trials before it are kept\n")
+    assert json.loads(text)["trials"] == 5 and journal.read_bytes().startswith(whole)
+    status, text, errors = search(tmp_path, "default", "--trials", "5", "--climb", "0")
+    assert (status, errors) == (0, "")
+
+
+def test_a_smaller_trials_than_the_study_holds_is_said_and_the_study_kept(tmp_path):
+    searched(tmp_path, "default")
+    status, text, errors = search(tmp_path, "default", "--trials", "3", "--json")
+    assert status == 0 and json.loads(text)["trials"] == 6
+    assert errors == (f"zizer search: the study in {tmp_path / 'journal.log'} holds 6 exploration trials, more than "
+                      "--trials 3: the search goes on with all of them\n")
+
+
+def test_a_search_of_a_hundred_million_trials_starts_at_once_and_stops_at_once(tmp_path):
+    began = time.monotonic()
+    process = start(tmp_path, "default", "--trials", "100000000")
+    wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 1, seconds=60)
+    process.send_signal(signal.SIGINT)
+    out, errors = process.communicate(timeout=60)
+    assert process.returncode == 130 and time.monotonic() - began < 60
+    finished = len([t for t in study_of(tmp_path).trials if t.state != TrialState.WAITING and "slot" in t.user_attrs])
+    assert f"of 100,000,000 exploration trials finished" in errors
+    assert (tmp_path / "journal.log").stat().st_size < 2000 * (finished + 20)  # no queue of 10**8 trials
+
+
+def test_a_second_ctrl_c_stops_at_once_in_one_line(tmp_path):
+    longer = ["--sessions", "400000", "--trials", "1"]  # a trial of a few seconds
+    process = start(tmp_path, "long", *longer)
+    wait_for(lambda: (tmp_path / "journal.log").exists() and study_of(tmp_path).get_trials(states=(TrialState.RUNNING,)))
+    process.send_signal(signal.SIGINT)
+    time.sleep(0.1)
+    process.send_signal(signal.SIGINT)
+    out, errors = process.communicate(timeout=60)
+    assert process.returncode == 130 and out == ""
+    assert errors == ("\nzizer search: stopping after the running trials (Ctrl+C again stops at once)\n\n"
+                      "zizer search: stopped at once with 0 of 1 exploration trials finished, kept in "
+                      f"{tmp_path / 'journal.log'}; the same command continues the search\n")
+    states = [t.state for t in study_of(tmp_path).trials]
+    assert states[0] == TrialState.FAIL and TrialState.RUNNING not in states  # the next run plays it at once
+    process = start(tmp_path, "long", *longer)
+    out, errors = process.communicate(timeout=300)
+    assert (process.returncode, errors) == (0, "") and "Exploration: 1 trials" in out
+
+
+def test_a_trial_whose_sessions_end_by_errors_fails_and_the_search_says_why(tmp_path, monkeypatch):
+    from zizer_cli.search.invocation import Search
+
+    played = Search.part
+
+    def erring(self, settings, base_unit, seed, sessions, rows=False):
+        result = played(self, settings, base_unit, seed, sessions, rows)
+        if settings is not None and base_unit == 0.5:
+            result = {**result, "errors": 2, "error_messages": {"a stake the table refuses": 2}}
+        return result
+
+    monkeypatch.setattr(Search, "part", erring)
+    r = searched(tmp_path, "default", "--range", "base_unit=0.5:1", "--trials", "8")
+    failed = [row for row in trials_of(tmp_path) if row["error"] and row["kind"] == "exploration"]
+    assert failed and all(row["state"] == "FAIL" and row["base_unit"] == "0.5" and row["success_percent"] == ""
+                          for row in failed)
+    assert failed[0]["error"] == "2 of 300 sessions ended by an error (such as: a stake the table refuses)"
+    assert r["trials"] == 8 and r["exploration"]["failed"] == len(failed) and r["best"]["base_unit"] == 1
+    status, text, errors = search(tmp_path / "all", "default", "--fix", "base_unit=0.5")
+    assert (status, text) == (1, "")
+    assert errors == ("zizer search: no trial of the exploration played all its sessions; 6 failed: 2 of 300 sessions "
+                      "ended by an error (such as: a stake the table refuses)\n")
