@@ -369,7 +369,7 @@ def test_a_second_ctrl_c_stops_at_once_in_one_line(tmp_path):
     assert states[0] == TrialState.FAIL and TrialState.RUNNING not in states  # the next run plays it at once
     process = start(tmp_path, "long", *longer)
     out, errors = process.communicate(timeout=300)
-    assert (process.returncode, errors) == (0, "") and "Exploration: 1 trials" in out
+    assert (process.returncode, errors) == (0, "") and "Exploration: 1 trial (" in out
 
 
 def test_a_trial_whose_sessions_end_by_errors_fails_and_the_search_says_why(tmp_path, monkeypatch):

@@ -23,8 +23,10 @@ from zizer_cli.search.run import run_search
 from zizer_cli.search.space import BASE_UNIT, UNBOUNDED_HIGH
 
 DEFAULT_TRIALS = 4000
-DEFAULT_CLIMB = 2500
-DEFAULT_STARTS = 5
+DEFAULT_CLIMB = 5000
+DEFAULT_STARTS = 10
+THREADS_A_WORKER = 4  # the default workers: one for every four threads, at most MOST_DEFAULT_WORKERS
+MOST_DEFAULT_WORKERS = 4
 DEFAULT_SESSIONS = 30_000
 DEFAULT_HOLDOUT = 100_000
 DEFAULT_OUT = "zizer-search"
@@ -33,10 +35,12 @@ MOST_TRIALS = 10**9
 # The holdout's rows are held for the comparison session for session (about 340 bytes a
 # session for the best, each front point and the default settings).
 MOST_HOLDOUT = 10**6
-SAMPLERS = ("random", "tpe", "nsga2")
+SAMPLERS = ("random", "tpe", "tpe-group", "nsga2")
 # Random search: on this space (some thirty mostly categorical parameters whose effects
-# come in steps, measured with noise) it found better settings than TPE and NSGA-II at
-# the default budget, at less cost a trial (bench/bench_search.py, README).
+# come in steps, measured with noise) it found better settings than TPE (with or without
+# its multivariate, grouped form) and NSGA-II at the default budget, at less cost a trial
+# (bench/bench_search.py, README); drawn from the seed and the slot, its trials are the
+# same whatever the number of workers.
 DEFAULT_SAMPLER = "random"
 
 
@@ -76,6 +80,8 @@ def check(args: argparse.Namespace) -> None:
     """What the search's options must agree on, before any work: a thread for every
     worker, and holdout seeds beside the search seeds."""
     threads = args.threads or options.cores()
+    if args.workers is None:  # short trials cost Python's time as much as the sessions': workers share it
+        args.workers = max(1, min(MOST_DEFAULT_WORKERS, threads // THREADS_A_WORKER))
     if args.workers > threads:
         raise options.OptionError(f"--workers {args.workers} needs a thread each: at most {threads} "
                            f"(the --threads{'' if args.threads else ', every core'})")
@@ -130,9 +136,10 @@ def add_options(parser: argparse.ArgumentParser) -> None:
     group.add_argument("--storage", type=storage_url, metavar="URL",
                        help="the study's storage: an Optuna database URL (sqlite:///..., postgresql://...), "
                             f"redis://..., or a journal file's path (default: DIR/{JOURNAL})")
-    group.add_argument("--workers", type=types.count(options.max_threads), default=1,
-                       help="worker processes on this machine, sharing the threads: one at least each "
-                            "(default 1)")
+    group.add_argument("--workers", type=types.count(options.max_threads),
+                       help=f"worker processes on this machine, sharing the threads: one at least each "
+                            f"(default one for every {THREADS_A_WORKER} threads, at most {MOST_DEFAULT_WORKERS}; "
+                            "the figures are the same whatever the number)")
     options.add_threads(group, "threads in all")
     options.add_progress(group, "progress on stderr")
     options.add_plot(group, "every trial's search figure in order with the running best (and the front "

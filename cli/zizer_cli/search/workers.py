@@ -50,6 +50,8 @@ def sampler_of(name: str, seed: int):
         return optuna.samplers.RandomSampler(seed=seed)
     if name == "nsga2":
         return optuna.samplers.NSGAIISampler(seed=seed)
+    if name == "tpe-group":  # the parameters drawn together, split where the form's choices hide some
+        return optuna.samplers.TPESampler(seed=seed, constant_liar=True, multivariate=True, group=True)
     return optuna.samplers.TPESampler(seed=seed, constant_liar=True)
 
 
