@@ -14,7 +14,8 @@ from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
 
 ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
-TINY = ["--sessions", "300", "--holdout", "600", "--trials", "6", "--climb", "40", "--threads", "2", "--progress", "never"]
+TINY = ["--sessions", "300", "--holdout", "600", "--trials", "6", "--climb", "40", "--threads", "2",
+        "--progress", "never"]
 # Trials in rungs (1,000 and 3,000 sessions; the climb's at 3,000), long enough to be
 # killed in the middle of one.
 RUNGS = ["--sessions", "3000", "--holdout", "600", "--trials", "24", "--climb", "60", "--progress", "never"]

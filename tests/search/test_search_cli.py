@@ -234,7 +234,8 @@ def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says)
 
 
 def complete_trials(out) -> dict[int, tuple]:
-    return {t.number: (t.values, t.user_attrs["params"]) for t in study_of(out).get_trials(states=(TrialState.COMPLETE,))}
+    return {t.number: (t.values, t.user_attrs["params"])
+            for t in study_of(out).get_trials(states=(TrialState.COMPLETE,))}
 
 
 def wait_for(predicate, seconds=120.0):
@@ -326,8 +327,8 @@ def test_a_journal_cut_in_its_last_line_is_opened_without_it(tmp_path):
     journal.write_bytes(whole + cut)
     status, text, errors = search(tmp_path, "default", "--trials", "5", "--climb", "0", "--json")
     assert status == 0
-    assert errors == (f"zizer search: the journal '{journal}' ended in a line cut short ({len(cut)} bytes of a write that "
-                      "did not finish): dropped it, the trials before it are kept\n")
+    assert errors == (f"zizer search: the journal '{journal}' ended in a line cut short ({len(cut)} bytes of a "
+                      "write that did not finish): dropped it, the trials before it are kept\n")
     assert json.loads(text)["trials"] == 5 and journal.read_bytes().startswith(whole)
     status, text, errors = search(tmp_path, "default", "--trials", "5", "--climb", "0")
     assert (status, errors) == (0, "")
@@ -356,7 +357,8 @@ def test_a_search_of_a_hundred_million_trials_starts_at_once_and_stops_at_once(t
 def test_a_second_ctrl_c_stops_at_once_in_one_line(tmp_path):
     longer = ["--sessions", "400000", "--trials", "1"]  # a trial of a few seconds
     process = start(tmp_path, "long", *longer)
-    wait_for(lambda: (tmp_path / "journal.log").exists() and study_of(tmp_path).get_trials(states=(TrialState.RUNNING,)))
+    wait_for(lambda: (tmp_path / "journal.log").exists()
+             and study_of(tmp_path).get_trials(states=(TrialState.RUNNING,)))
     process.send_signal(signal.SIGINT)
     time.sleep(0.1)
     process.send_signal(signal.SIGINT)

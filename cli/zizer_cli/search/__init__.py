@@ -93,7 +93,7 @@ def check(args: argparse.Namespace) -> None:
         try:
             confirm_seeds(args.seed, args.sessions, args.holdout)
         except ValueError as error:
-            raise options.OptionError(f"--sessions {args.sessions:,}: {error} (--climb 0 climbs not)") from None
+            raise options.OptionError(f"--sessions {args.sessions:,}: {error}; --climb 0 needs none") from None
 
 
 def add_options(parser: argparse.ArgumentParser) -> None:

@@ -36,13 +36,14 @@ from optuna.trial import TrialState
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import Z_95, paired_difference
 from zizer_cli.search.explore import SLOT
-from zizer_cli.search.queue import Ledger, params_of, queue
+from zizer_cli.search.queue import KEY, Ledger, params_of, queue
 from zizer_cli.search.rungs import CLIMB_RUNGS, SessionErrors, Span, rungs_of
-from zizer_cli.search.space import TRIPLES, Space
+from zizer_cli.search.space import TRIPLES, Space, SpaceError
 from zizer_cli.search.storage import fail_stale
 
 TRIES = 3  # the neighbours beyond chance that a step confirms at most, largest gain first
 CONFIRM_Z = 2.576  # the standard errors above 0 that a gain must lie on the confirm sessions (99%)
+GOES_ON_Z = 1.0  # the standard errors above 0 that a neighbour's gain must lie at a rung below the last
 CLIMB = "climb"  # a neighbour's user attribute: where it stands in the climb
 JUDGE = "judge"  # a judge's user attribute: its step
 STATE = "climb_state"  # a judge's user attribute: the climb's state after it
@@ -110,12 +111,19 @@ def hopeless(gain: dict) -> bool:
     """Whether a gain at a rung below the last stops the neighbour: not one standard error
     above 0, or no session played otherwise than by its start."""
     error = (gain["ci95"][1] - gain["points"]) / Z_95
-    return error == 0 or gain["points"] - error < 0
+    return error == 0 or gain["points"] - GOES_ON_Z * error < 0
 
 
 def gain_of(values: list, start: list, z: float = Z_95) -> dict:
     points, interval = paired_difference(values, start, z)
     return {"points": points, "ci95": interval, "sessions": min(len(values), len(start))}
+
+
+def of_climb(trial, explored: int) -> bool:
+    """Whether a trial is a neighbour or a judge of the climb after an exploration of
+    `explored` trials."""
+    words = trial.user_attrs.get(KEY, "").split()
+    return words[:1] in ([CLIMB], [JUDGE]) and words[1:2] == [str(explored)]
 
 
 def last_judged(ledger: Ledger, explored: int):
@@ -171,9 +179,14 @@ class Climb:
         return sorted(full, key=lambda t: (-t.values[0], t.user_attrs[SLOT]))
 
     def donors(self) -> list[dict]:
+        """Where a neighbour takes the fields it shows that its point lacks: the
+        exploration's trials played in full, best first, then the form's defaults, then
+        each parameter's first value."""
         if self.fallbacks is None:
-            default = self.space.params_of(FORM, self.search.args.base_unit) \
-                if self.search.args.base_unit in self.space.base_unit.keys() else {}
+            try:  # the form's defaults, where the space holds them (--fix and --range may not)
+                default = self.space.params_of(FORM, self.search.args.base_unit)
+            except SpaceError:
+                default = {}
             firsts = {c.param: c.keys()[0] for c in self.space.sampled}
             self.fallbacks = [params_of(t) for t in self.explored()] + [default, firsts]
         return self.fallbacks
@@ -269,7 +282,7 @@ class Climb:
     # The trials.
     def neighbour(self, trial: optuna.Trial, frozen, report) -> tuple[list, str | None]:
         """Plays a neighbour against its start: (its values, why it stopped or None);
-        `report(span, rung, extra)` reports each rung."""
+        `report(span, rung, extra, last)` reports each rung (and the figures at the last)."""
         s = self.search
         c = frozen.user_attrs[CLIMB]
         settings, unit = self.space.settings_of(params_of(frozen))
@@ -282,7 +295,8 @@ class Climb:
             gain = gain_of(span.values, start)
             if rung != rungs[-1] and hopeless(gain):
                 stop = f"no gain at {rung:,} sessions"
-            report(span, rung, {"gain": {"points": gain["points"], "ci95": gain["ci95"]}})
+            report(span, rung, {"gain": {"points": gain["points"], "ci95": gain["ci95"]}},
+                   last=stop is not None or rung == rungs[-1])
             if stop:
                 break
         return [span.value(self.key)], stop

@@ -1,8 +1,9 @@
 """The PNG of `zizer search --plot`: every trial's search figure in the order the trials
 were numbered: the exploration's by the rung it reached (the pruned ones at their last
-rung's figure), the running best of those played in full, the climb's neighbours and each
-path's accepted moves, and the best's holdout figure; with both objectives, also the front
-of success rate and mean result against all trials."""
+rung's figure), the running best of those played in full, the climb's starts, neighbours
+and each path's figure through its accepted moves, and the pick's holdout figure; the
+figures below the upper three quarters of the full trials are left out of view. With
+both objectives, also the front of success rate and mean result against all trials."""
 
 from optuna.trial import TrialState
 
@@ -40,8 +41,8 @@ def plot(search, study, result: dict, path) -> None:
         points = [f for f in explored if f[2] == rung]
         full = rung == rungs[-1]
         label = (f"exploration, all {rung:,} search sessions" if full else f"exploration, stopped at {rung:,}")
-        by_trial.plot([f[0] for f in points], [f[1] for f in points], "." if full else ",",
-                      color=RUNG_COLOURS[len(RUNG_COLOURS) - len(rungs) + index], alpha=0.7 if full else 0.5,
+        by_trial.plot([f[0] for f in points], [f[1] for f in points], ".", markersize=5 if full else 2,
+                      color=RUNG_COLOURS[len(RUNG_COLOURS) - len(rungs) + index], alpha=0.8 if full else 0.5,
                       label=f"{label} ({len(points):,})")
     climbed = [f for f in (figure_of(t) for t in trials if CLIMB in t.user_attrs) if f]
     if climbed:
@@ -55,21 +56,27 @@ def plot(search, study, result: dict, path) -> None:
             running.append(best)
     by_trial.step(numbers, running, where="post", color="tab:orange", label="best so far (exploration)")
     climb = result["climb"]
-    for index, path in enumerate(climb["paths"] if climb else []):
-        xs = [path["start"], *(m["trial"] for m in path["moves"])]
-        ys = [path["start_search"], *(m["search"] for m in path["moves"])]
-        by_trial.plot(xs, ys, "o-", color="tab:red", markersize=4, linewidth=1,
-                      label="the climb's paths: accepted moves" if index == 0 else None)
+    if climb and climbed:
+        begun, ended = min(f[0] for f in climbed), max(f[0] for f in climbed)
+        for index, each in enumerate(climb["paths"]):
+            by_trial.plot([each["start"]], [each["start_search"]], "o", color="tab:red", fillstyle="none",
+                          label="the climb's starts" if index == 0 else None)
+            xs = [begun, *(m["trial"] for m in each["moves"]), ended]
+            ys = [each["start_search"], *(m["search"] for m in each["moves"]), each["end_search"]]
+            by_trial.step(xs, ys, where="post", color="tab:red", linewidth=1,
+                          label="each path's figure, up at each accepted move" if index == 0 else None)
+            by_trial.plot(xs[1:-1], ys[1:-1], "^", color="tab:red", markersize=5)
     chosen = result["best"]
     key = search.objective[0]
     held = chosen["holdout"][key]
     interval = chosen["holdout"]["ci95" if key == "success_percent" else "net_ci95"]
     by_trial.errorbar([chosen["trial"]], [held], yerr=[[held - interval[0]], [interval[1] - held]], fmt="*",
                       color="tab:green", markersize=12, capsize=4,
-                      label=f"best on the {o['holdout']:,} holdout sessions")
-    low = min((f[1] for f in explored if f[2] == rungs[-1]), default=held)
+                      label=f"the pick on the {o['holdout']:,} holdout sessions")
+    full = sorted(f[1] for f in explored if f[2] == rungs[-1])
     top = max([held, *(f[1] for f in explored + climbed)])
-    by_trial.set_ylim(low - 0.15 * (top - low) - 1e-9, top + 0.08 * (top - low) + 1e-9)
+    low = full[len(full) // 4] if full else held  # the upper three quarters of the full trials
+    by_trial.set_ylim(low - 0.5 * (top - low) - 1e-9, top + 0.1 * (top - low) + 1e-9)
     by_trial.set_xlabel("trial")
     by_trial.set_ylabel("sessions reaching the goal (%)" if key == "success_percent" else "mean result per session")
     by_trial.set_title("the search figure of every trial")

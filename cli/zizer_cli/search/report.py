@@ -68,7 +68,8 @@ def lines(r: dict, form: Form) -> list[str]:
 def exploration_lines(r: dict) -> list[str]:
     o, e = r["options"], r["exploration"]
     first, last = r["search_seeds"]
-    out = [f"Exploration: {r['trials']:,} trial{'' if r['trials'] == 1 else 's'} ({r['sampler']} sampler, seed {o['sampler_seed']}, objective "
+    out = [f"Exploration: {r['trials']:,} trial{'' if r['trials'] == 1 else 's'} ({r['sampler']} sampler, seed "
+           f"{o['sampler_seed']}, objective "
            f"{r['objective']}) of up to {o['sessions']:,} sessions at table seeds {first} to {last}; study in "
            f"{r['storage']}"]
     if len(e["rungs"]) > 1:

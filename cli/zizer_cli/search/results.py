@@ -20,7 +20,7 @@ from zizer_cli.common import files
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
-from zizer_cli.search.climb import CLIMB, JUDGE, STATE, last_judged
+from zizer_cli.search.climb import CLIMB, JUDGE, STATE, last_judged, of_climb
 from zizer_cli.search.explore import SLOT, Slots, slot_key
 from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of
 from zizer_cli.search.rungs import session_values
@@ -38,7 +38,8 @@ def difference(best_rows, default_rows, balance) -> dict:
     the amounts to the cent."""
     points, points_ci = paired_difference(*(session_values(rows, "success_percent", balance)
                                             for rows in (best_rows, default_rows)))
-    mean, mean_ci = paired_difference(*(session_values(rows, "net_mean", balance) for rows in (best_rows, default_rows)))
+    mean, mean_ci = paired_difference(*(session_values(rows, "net_mean", balance)
+                                        for rows in (best_rows, default_rows)))
     return {"success_points": points, "ci95": points_ci, "net_mean": cents(mean), "net_ci95": cents(mean_ci)}
 
 
@@ -59,8 +60,8 @@ class Tally:
         return [t for t in (self.ledger.done(slot_key(k)) for k in range(self.slots.highest + 1)) if t is not None]
 
     def climbed(self) -> list:
-        return [t for t in self.ledger.trials if CLIMB in t.user_attrs and t.state in (TrialState.COMPLETE,
-                                                                                          TrialState.PRUNED)]
+        return [t for t in self.ledger.trials if CLIMB in t.user_attrs and of_climb(t, self.slots.total)
+                and t.state in (TrialState.COMPLETE, TrialState.PRUNED)]
 
     def text(self) -> str:
         explored = self.slots.count()
@@ -224,7 +225,8 @@ def write_rows(search: Search, tally: Tally, path: pathlib.Path) -> None:
                 values = [found[RUNG], found["success_percent"], *found["ci95"], found["net_mean"], gain["points"],
                           *gain["ci95"]]
             settings, unit = search.space.settings_of(params_of(trial)) if params_of(trial) else ({}, "")
-            writer.writerow([trial.number, trial.user_attrs.get(KEY, ""), kind_of(trial), trial.state.name, trial.user_attrs.get(ERROR, ""), unit,
+            writer.writerow([trial.number, trial.user_attrs.get(KEY, ""), kind_of(trial), trial.state.name,
+                             trial.user_attrs.get(ERROR, ""), unit,
                              *values, *(settings.get(name, "") for name in names)])
 
 

@@ -26,10 +26,10 @@ from optuna.trial import TrialState
 from zizer_cli.common import options
 from zizer_cli.common.progress import Progress
 from zizer_cli.common.text import minutes
-from zizer_cli.search.climb import CLIMB, JUDGE, STATE, Climb, judge_key, last_judged
+from zizer_cli.search.climb import CLIMB, JUDGE, STATE, Climb, judge_key, last_judged, of_climb
 from zizer_cli.search.explore import SLOT, Slots
 from zizer_cli.search.invocation import Search
-from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of
+from zizer_cli.search.queue import ERROR, Ledger, params_of
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
 from zizer_cli.search.storage import fail_stale, heartbeat
 
@@ -92,7 +92,7 @@ class Worker:
     def run(self) -> None:
         while not self.stopping():
             self.slots.refresh()
-            if any(self.take(t) for t in self.ledger.waiting()):
+            if any(self.take(t) for t in self.ledger.waiting() if self.mine(t)):
                 continue
             if not self.slots.complete():
                 queued = len(self.ledger.trials)
@@ -120,6 +120,12 @@ class Worker:
             self.climb.queue_judge(step)
             return True
         return False
+
+    def mine(self, trial) -> bool:
+        """Whether a queued trial is this search's to play: the exploration's, or the
+        climb's after this exploration when it climbs (one of a climb before the
+        exploration grew, or of a search that climbs no more, stays queued)."""
+        return SLOT in trial.user_attrs or (self.climb is not None and of_climb(trial, self.slots.total))
 
     # One trial.
     def take(self, frozen) -> bool:
@@ -152,9 +158,8 @@ class Worker:
         return True
 
     def play(self, trial: optuna.Trial, frozen) -> list:
+        """Plays one of this search's trials (`mine`): its values, or TrialPruned."""
         attrs = frozen.user_attrs
-        if KEY not in attrs:
-            raise optuna.TrialPruned("not queued by the search")
         if self.ledger.duplicate(frozen):
             raise Duplicate
         if SLOT in attrs:
@@ -164,19 +169,17 @@ class Worker:
             if stop:
                 raise optuna.TrialPruned(stop)
             return values
-        if JUDGE in attrs:
-            state = self.climb.judge(frozen, self.take, self.stopping)
-            if state is None:
-                raise Interrupted
-            trial.set_user_attr(STATE, state)
-            raise optuna.TrialPruned("a judge has no figure")
-        raise optuna.TrialPruned("not a trial of this search")
+        state = self.climb.judge(frozen, self.take, self.stopping)
+        if state is None:
+            raise Interrupted
+        trial.set_user_attr(STATE, state)
+        raise optuna.TrialPruned("a judge has no figure")
 
     def reporter(self, trial: optuna.Trial):
         """Reports a rung's figure; at the trial's end keeps its figures ("search")."""
         key = self.search.objective[0]
 
-        def report(span: Span, rung: int, extra: dict, last: bool = True):
+        def report(span: Span, rung: int, extra: dict, last: bool):
             if len(self.search.objective) == 1:
                 trial.report(span.value(key), rung)
             if last:
