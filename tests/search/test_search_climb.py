@@ -14,9 +14,8 @@ import pytest
 from optuna.trial import TrialState
 
 from zizer_cli.common import form
-from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import Z_95
-from zizer_cli.search.climb import complete, cycle, hopeless, neighbours
+from zizer_cli.search.climb import BLEND, blends, complete, cycle, hopeless, neighbours, sections
 from zizer_cli.search.explore import Slots, drawn_params, slot_key
 from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of, queue
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
@@ -202,12 +201,32 @@ def test_a_menu_that_shows_fields_takes_them_from_the_first_donor_that_has_them(
     assert all(q[k] == start[k] for k in set(q) - shown)
 
 
-def test_the_climb_steps_the_parameters_with_the_fewest_values_first(space):
+def test_the_climb_steps_the_parameters_with_the_fewest_values_first_then_blends(space):
     names = cycle(space)
-    sizes = [len(next(c for c in space.sampled if c.param == name).keys()) for name in names]
-    assert sizes == sorted(sizes) and set(names) == {c.param for c in space.sampled}
-    assert names[-2:] == ["9s_container_streets_OV", "container_streets_after_change_OV"]
-    assert space.params_of(FORM, 1)["base_unit"] == 1
+    params = names[:-1]
+    sizes = [len(next(c for c in space.sampled if c.param == name).keys()) for name in params]
+    assert sizes == sorted(sizes) and set(params) == {c.param for c in space.sampled}
+    assert names[-3:] == ["9s_container_streets_OV", "container_streets_after_change_OV", BLEND]
+
+
+def test_a_blend_takes_one_part_of_the_form_from_another_path(space):
+    points = [drawn(space, seed, REGULAR_GP) for seed in (8, 9, 10)]
+    paths = [{"params": p} for p in points]
+    part = sections(space)
+    found = blends(space, paths, 0, [], [points[0]])
+    assert len(found) == 2 * len(set(part.values()))  # every part of each other path (all differ here)
+    for what, q in found:
+        other = int(what.rsplit("path ", 1)[1].split()[0]) - 1
+        taken = {part[k] for k in q if q[k] != points[0].get(k)}
+        (name,) = taken  # one part changed, as the other path has it
+        assert all(q[k] == points[other][k] for k in q if part[k] == name)
+        assert all(q[k] == points[0][k] for k in q if part[k] != name)
+        assert space.params_of(*space.settings_of(q)) == q
+    assert {what.split(", as")[0] for what, _ in found} == {"the first fields", "For the recovery of the Ten base "
+                                                             "units", "For the recovery of the Thrity base units"}
+    # A path with the same part as the point adds no blend of it.
+    same = [{"params": points[0]}, {"params": dict(points[0])}]
+    assert blends(space, same, 0, [], [points[0]]) == []
 
 
 @pytest.mark.parametrize(("points", "error", "stops"), [

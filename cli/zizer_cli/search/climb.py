@@ -6,7 +6,8 @@ plays the exploration.
 
 - The parameters are stepped in turn, those with the fewest values first (the street
   groups last: a neighbour there changes one of the group's menus, as a player would),
-  over and over; a path ends when a whole cycle of them moved it nowhere,
+  then a blend (one part of the form as another path has it: the first fields, or a
+  recovery's section), over and over; a path ends when a whole cycle of them moved it nowhere,
   and all end at --climb trials. A menu choice that shows fields the point lacks takes for
   them the values of the best trial of the exploration that has them, or the form's.
 - A neighbour plays the search sessions in rungs (`rungs.CLIMB_RUNGS`), compared session
@@ -47,6 +48,7 @@ GOES_ON_Z = 1.0  # the standard errors above 0 that a neighbour's gain must lie 
 CLIMB = "climb"  # a neighbour's user attribute: where it stands in the climb
 JUDGE = "judge"  # a judge's user attribute: its step
 STATE = "climb_state"  # a judge's user attribute: the climb's state after it
+BLEND = "blend"  # the step that takes one part of the form from another path
 WAIT = 0.005  # seconds between two looks at the study while neighbours play elsewhere
 
 
@@ -61,8 +63,34 @@ def judge_key(explored: int, number: int) -> str:
 
 
 def cycle(space: Space) -> list[str]:
-    """The parameters in the order the climb steps them: the fewest values first."""
-    return [c.param for c in sorted(space.sampled, key=lambda c: len(c.keys()))]
+    """The parameters in the order the climb steps them: the fewest values first; then the
+    blend (BLEND)."""
+    return [c.param for c in sorted(space.sampled, key=lambda c: len(c.keys()))] + [BLEND]
+
+
+def sections(space: Space) -> dict[str, str]:
+    """Each parameter's part of the form: the first fields (colour, parity, range; the base
+    unit with them) or the section of a recovery."""
+    return {c.param: c.fields[0].section if c.fields else "" for c in space.sampled}
+
+
+def blends(space: Space, paths: list[dict], index: int, fallbacks: list[dict], visited: list[dict]) -> list:
+    """(what, parameters) of the path `index`'s point with one part of the form (the
+    first fields, or a recovery's section) as another path's point has it: the recoveries
+    play mostly apart, so that what two climbs found in different parts adds up."""
+    part = sections(space)
+    here = paths[index]["params"]
+    found = []
+    for other, path in enumerate(paths):
+        if other == index:
+            continue
+        for name in dict.fromkeys(part.values()):
+            mixed = {k: v for k, v in here.items() if part.get(k) != name}
+            mixed.update({k: v for k, v in path["params"].items() if part.get(k) == name})
+            q = complete(space, mixed, [path["params"], here, *fallbacks])
+            if q != here and q not in visited and all(q != f for _, f in found):
+                found.append((f"{(name or 'the first fields').rstrip(':')}, as path {other + 1} has it", q))
+    return found
 
 
 def complete(space: Space, params: dict, fallbacks: list[dict]) -> dict:
@@ -214,8 +242,9 @@ class Climb:
         for index, path in enumerate(state["paths"]):
             if path["done"] is None and path["last"] != param:
                 visited = [path["params"]] + [m["params"] for m in path["moves"]]
-                found += [(index, key, q) for key, q in
-                          neighbours(self.space, path["params"], param, self.donors(), visited)]
+                near = blends(self.space, state["paths"], index, self.donors(), visited) if param == BLEND else \
+                    neighbours(self.space, path["params"], param, self.donors(), visited)
+                found += [(index, key, q) for key, q in near]
         return found
 
     def advance(self, state: dict) -> tuple[dict, list]:
