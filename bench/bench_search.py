@@ -4,10 +4,12 @@
   max loss 500; Stake_us, balance 100, goal 10, max loss 50; Coral's La Partage table,
   balance 500, goal 50, max loss 200), three seeds each (the search sessions and the
   trials' draws: every design of a seed plays the same search and holdout sessions), each
-  design with its default budget: today's search (`--before ZIZER`: the command of an
-  earlier checkout, 1,500 random trials of 30,000 sessions), the command's default (random
-  trials in rungs with successive halving, then the climb) and the same with Optuna's TPE
-  (`--sampler tpe-group`: multivariate, grouped) in place of the random draws. Each row:
+  design with its default budget: today's search (`--before PYTHON`: the Python of an
+  earlier checkout's .venv, 1,500 random trials of 30,000 sessions), the command's default (random
+  trials in rungs with successive halving, then the climb with its blends) and the same with Optuna's TPE
+  (`--sampler tpe-group`: multivariate, grouped) in place of the random draws, with the
+  same trials as the default (TPE's trials cost more, so that it has more time than the
+  default: where it finds less, it finds less at equal time too). Each row:
   the holdout figure of the search's pick with its 95% interval, the minutes it took and
   the load average of the machine before it.
 - Speed: trials per minute at 10,000 sessions a trial (no rungs: both objectives), one
@@ -15,7 +17,7 @@
 
 Every search runs `zizer search --json` in a folder of its own under --out (a folder that
 holds a study is continued and measured again: delete it to search afresh).
-Usage: .venv/bin/python bench/bench_search.py [--part worth|speed|all] [--before ZIZER]
+Usage: .venv/bin/python bench/bench_search.py [--part worth|speed|all] [--before PYTHON]
        [--threads N] [--seeds N] [--out DIR]
 """
 
@@ -29,7 +31,7 @@ import time
 
 from zizer_cli.common.options import cores
 
-ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
+ZIZER = [sys.executable, "-m", "zizer_cli"]  # this checkout's command
 SETTINGS = {
     "BCGame 1000/100/500": [],
     "Stake_us 100/10/50": ["--casino", "Stake_us", "--balance", "100", "--goal", "10", "--max-loss", "50"],
@@ -43,9 +45,9 @@ def load() -> str:
     return "load {:.1f}".format(os.getloadavg()[0])
 
 
-def run(zizer: str, out: pathlib.Path, *argv: str) -> tuple[dict, float]:
+def run(zizer: list[str], out: pathlib.Path, *argv: str) -> tuple[dict, float]:
     started = time.perf_counter()
-    done = subprocess.run([zizer, "search", "--out", str(out), "--progress", "never", "--json", *argv],
+    done = subprocess.run([*zizer, "search", "--out", str(out), "--progress", "never", "--json", *argv],
                           capture_output=True, text=True, check=False)
     if done.returncode:
         sys.exit(f"zizer search {' '.join(argv)}: {done.stderr.strip()}")
@@ -58,7 +60,7 @@ def interval(f: dict) -> str:
 
 def designs(before: str | None) -> dict:
     """The designs compared: (the command, its options)."""
-    found = {"today's search (1,500 random trials)": (before, [])} if before else {}
+    found = {"today's search (1,500 random trials)": ([before, "-m", "zizer_cli"], [])} if before else {}
     return {**found, "the default (random, rungs, climb)": (ZIZER, []),
             "TPE multivariate, grouped, rungs, climb": (ZIZER, ["--sampler", "tpe-group"])}
 
@@ -92,7 +94,9 @@ def speed(args) -> None:
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--part", choices=("worth", "speed", "all"), default="all")
-    parser.add_argument("--before", help="the zizer command of today's search, for its rows (none: left out)")
+    parser.add_argument("--before", metavar="PYTHON",
+                        help="the Python of an earlier checkout's .venv, whose zizer search is today's (none: its "
+                             "rows left out)")
     parser.add_argument("--threads", type=int, default=min(8, cores()), help="threads of each search (default 8)")
     parser.add_argument("--seeds", type=int, default=len(SEEDS), choices=range(1, len(SEEDS) + 1),
                         help="seeds of each money setting (default 3)")

@@ -7,6 +7,7 @@ from typing import TYPE_CHECKING
 
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.text import host_timing, money, money_settings
+from zizer_cli.search.climb import BLEND
 from zizer_cli.search.space import BASE_UNIT
 
 if TYPE_CHECKING:
@@ -95,7 +96,8 @@ def climb_lines(r: dict) -> list[str]:
                    f"{len(path['moves'])} move{'' if len(path['moves']) == 1 else 's'}, {path['refused']} refused "
                    f"by the confirm sessions; ended: {path['ended']}")
         for m in path["moves"]:
-            out.append(f"    {m['param']} -> {m['value']}: gain {signed(m['gain'])}{unit} ({signed(m['ci95'][0])} to "
+            move = f"blend: {m['value']}" if m["param"] == BLEND else f"{m['param']} -> {m['value']}"
+            out.append(f"    {move}: gain {signed(m['gain'])}{unit} ({signed(m['ci95'][0])} to "
                        f"{signed(m['ci95'][1])}), confirmed {signed(m['confirm_gain'])} ({signed(m['confirm_ci'][0])} "
                        f"to {signed(m['confirm_ci'][1])}); now {m['search']:.2f} (trial {m['trial']})")
     if not c["moved"]:
