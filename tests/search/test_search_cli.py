@@ -396,3 +396,19 @@ def test_a_trial_whose_sessions_end_by_errors_fails_and_the_search_says_why(tmp_
     assert (status, text) == (1, "")
     assert errors == ("zizer search: no trial of the exploration played all its sessions; 6 failed: 2 of 300 sessions "
                       "ended by an error (such as: a stake the table refuses)\n")
+
+
+def test_a_search_killed_in_its_climb_continues_it_to_the_same_end(tmp_path):
+    alone = searched(tmp_path / "alone", "rungs", "--json")
+    out = tmp_path / "killed"
+    process = start(out, "rungs", "--threads", "1")
+    wait_for(lambda: (out / "journal.log").exists() and any(
+        "climb" in t.user_attrs for t in study_of(out).get_trials(states=(TrialState.RUNNING,))))
+    process.kill()
+    process.communicate()
+    process = start(out, "rungs", "--json")
+    text, errors = process.communicate(timeout=300)
+    assert (process.returncode, errors) == (0, ""), errors
+    again = json.loads(text)
+    assert climb_of(again) == climb_of(alone) and by_key(out) == by_key(tmp_path / "alone")
+    assert any("failed_trial" in t.system_attrs for t in study_of(out).trials)  # the killed trial, played again
