@@ -63,6 +63,12 @@ class Tally:
         return [t for t in self.ledger.trials if CLIMB in t.user_attrs and of_climb(t, self.slots.total)
                 and t.state in (TrialState.COMPLETE, TrialState.PRUNED)]
 
+    def done(self) -> bool:
+        """Whether the exploration and the climb (if any) are done."""
+        if not self.slots.complete():
+            return False
+        return not self.climbing or (self.judged is not None and self.judged.user_attrs[STATE]["done"] is True)
+
     def text(self) -> str:
         explored = self.slots.count()
         text = f"{explored:,} of {self.slots.total:,} exploration trials finished"

@@ -43,11 +43,12 @@ def search_and_report(args: argparse.Namespace) -> int:
     finally:
         stop.restore()
         watch.close()
-    if stop.asked:
-        how = " at once" if stop.asked == "at once" else ""
-        print(f"{chr(10) if how else ''}zizer search: stopped{how} with {results.Tally(search, study).text()}, kept "
-              f"in {search.url}; the same command continues the search", file=sys.stderr)
-        return 130
+    tally = results.Tally(search, study)
+    if stop.asked or not tally.done():  # stopped, or every worker ended before the search did
+        how = "stopped at once" if stop.asked == "at once" else "stopped" if stop.asked else "ended"
+        print(f"{chr(10) if stop.asked == 'at once' else ''}zizer search: {how} with {tally.text()}, kept in "
+              f"{search.url}; the same command continues the search", file=sys.stderr)
+        return 130 if stop.asked else 1
     result = results.measure(search, study)
     if args.plot:
         plot.plot(search, study, result, args.plot)
