@@ -18,7 +18,7 @@
 Every search runs `zizer search --json` in a folder of its own under --out (a folder that
 holds a study is continued and measured again: delete it to search afresh).
 Usage: .venv/bin/python bench/bench_search.py [--part worth|speed|all] [--before PYTHON]
-       [--threads N] [--seeds N] [--out DIR]
+       [--threads N] [--seeds N] [--money CASINO] [--out DIR]
 """
 
 import argparse
@@ -69,6 +69,8 @@ def worth(args) -> None:
     print("| Money and table | Design | Seed | Best on the holdout (95%) | Climb moves | Minutes | Machine |")
     print("|---|---|---|---|---|---|---|")
     for name, options in SETTINGS.items():
+        if args.money and not name.startswith(args.money):
+            continue
         for seed in SEEDS[:args.seeds]:
             for design, (zizer, more) in designs(args.before).items():
                 before = load()
@@ -100,6 +102,8 @@ def main() -> None:
     parser.add_argument("--threads", type=int, default=min(8, cores()), help="threads of each search (default 8)")
     parser.add_argument("--seeds", type=int, default=len(SEEDS), choices=range(1, len(SEEDS) + 1),
                         help="seeds of each money setting (default 3)")
+    parser.add_argument("--money", choices=[name.split()[0] for name in SETTINGS],
+                        help="the worth part at one money setting only (default: every one)")
     parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path("bench-search"))
     args = parser.parse_args()
     if args.part in ("speed", "all"):
