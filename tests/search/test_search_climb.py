@@ -15,8 +15,9 @@ from optuna.trial import TrialState
 
 from zizer_cli.common import form
 from zizer_cli.common.statistics import Z_95
-from zizer_cli.search.climb import BLEND, blends, complete, cycle, hopeless, neighbours, sections
+from zizer_cli.search.climb import hopeless
 from zizer_cli.search.explore import Slots, drawn_params, slot_key
+from zizer_cli.search.nearby import BLEND, blends, complete, cycle, neighbours, sections
 from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of, queue
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
 from zizer_cli.search.space import TRIPLES, Space

@@ -7,6 +7,7 @@ from typing import TYPE_CHECKING
 
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.text import host_timing, money, money_settings
+from zizer_cli.search.nearby import BLEND
 from zizer_cli.search.space import BASE_UNIT
 
 if TYPE_CHECKING:
@@ -81,8 +82,6 @@ def exploration_lines(r: dict) -> list[str]:
 
 
 def climb_lines(r: dict) -> list[str]:
-    from zizer_cli.search.climb import BLEND  # the climb's module reads Optuna, which the report follows
-
     c = r["climb"]
     if c is None:
         return []
