@@ -20,6 +20,7 @@ from searches import search, searched, start
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
+from zizer_cli.search import storage as search_storage
 from zizer_cli.search.storage import GRACE, STUDY
 
 FIGURES = {"sessions", "success_percent", "ci95", "net_mean", "net_ci95"}
@@ -185,6 +186,7 @@ def test_a_study_made_for_another_search_is_refused_before_any_work(tmp_path, ch
     ("{tmp}", "IsADirectoryError"),
     ("sqlite:///{tmp}/missing/study.db", "OperationalError: (sqlite3.OperationalError) unable to open database file"),
     ("{tmp}/garbage.log", "JSONDecodeError"),
+    ("postgresql://zizer@/study?host={tmp}/no-server", "OperationalError: (psycopg.OperationalError) connection "),
 ])
 def test_a_storage_that_cannot_be_opened_is_refused_in_one_line(tmp_path, storage, says):
     (tmp_path / "garbage.log").write_text("not a journal\n{}\n")
@@ -195,8 +197,28 @@ def test_a_storage_that_cannot_be_opened_is_refused_in_one_line(tmp_path, storag
     assert not (tmp_path / "out").exists()
 
 
-def test_a_database_storage_holds_the_study(tmp_path):
-    url = f"sqlite:///{tmp_path}/study.db"
+@pytest.mark.parametrize(("url", "shown"), [
+    ("sqlite:////srv/zizer/study.db", "sqlite:////srv/zizer/study.db"),
+    ("/srv/zizer/journal.log", "/srv/zizer/journal.log"),
+    ("postgresql://zizer@db.example/zizer", "postgresql://zizer@db.example/zizer"),
+    ("postgresql://zizer:s%40cret@db.example:5432/zizer?sslmode=require",
+     "postgresql://zizer:***@db.example:5432/zizer?sslmode=require"),
+    ("postgresql://zizer@/zizer?host=/run/postgresql&password=secret", "postgresql://zizer@/zizer?host=/run/postgresql&password=***"),
+    ("redis://:secret@localhost:6379/0", "redis://:***@localhost:6379/0"),
+])
+def test_a_storage_is_printed_with_its_password_hidden_and_otherwise_as_given(url, shown):
+    assert search_storage.shown(url) == shown
+
+
+@pytest.fixture(params=["sqlite", "postgresql"])
+def database_url(request, tmp_path):
+    if request.param == "sqlite":
+        return f"sqlite:///{tmp_path}/study.db"
+    return request.getfixturevalue("postgresql_database")
+
+
+def test_a_database_storage_holds_the_study(tmp_path, database_url):
+    url = database_url
     r = searched(tmp_path / "out", "default", "--storage", url, "--trials", "3")
     assert r["storage"] == url and r["trials"] == 3
     assert not (tmp_path / "out" / "journal.log").exists()

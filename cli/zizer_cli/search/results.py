@@ -19,7 +19,7 @@ from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
 from zizer_cli.search.space import BASE_UNIT, Space
-from zizer_cli.search.storage import finished
+from zizer_cli.search.storage import finished, shown
 
 if TYPE_CHECKING:
     from zizer_cli.search.invocation import Search
@@ -86,7 +86,7 @@ def measure(search: Search, study) -> dict:
     trials = write_trials(search, study, out / "trials.csv")
     return {"trials": trials, "search_seeds": search.search_seeds, "holdout_seeds": search.holdout_seeds,
             "objective": a.objective, "sampler": a.sampler, "best": best, "default": default,
-            "difference": versus, "front": front, "storage": search.url, "out": str(out),
+            "difference": versus, "front": front, "storage": shown(search.url), "out": str(out),
             "space": space_summary(search.space), "options": options_of(search),
             "replay": replay(search, out / "best.json", best[BASE_UNIT]),
             "ceiling": ceiling.figures(a.casino, search.context.table, a.balance, a.goal, a.max_loss)}

@@ -23,7 +23,7 @@ def run_search(args: argparse.Namespace) -> int:
 
 def search_and_report(args: argparse.Namespace) -> int:
     from zizer_cli.search import plot, results, workers
-    from zizer_cli.search.storage import StorageError, finished
+    from zizer_cli.search.storage import StorageError, finished, shown
 
     try:
         search = Search(args)
@@ -45,7 +45,7 @@ def search_and_report(args: argparse.Namespace) -> int:
     if stop.asked or done < args.trials:
         why = "stopped" if stop.asked else "ended"
         print(f"zizer search: {why} with {done:,} of {args.trials:,} trials finished, kept in "
-              f"{search.url}; the same command continues the search", file=sys.stderr)
+              f"{shown(search.url)}; the same command continues the search", file=sys.stderr)
         if stop.asked or not done:
             return 130 if stop.asked else 1
     result = results.measure(search, study)
