@@ -26,8 +26,11 @@ SEARCHES = {
     "workers": [*TINY, "--trials", "12", "--workers", "3", "--threads", "3"],
     # {form}: a settings file of the default settings, beside the out folder.
     "from": [*TINY, "--from", "{form}", "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3"],
-    # Trials long enough to be stopped in the middle of one.
-    "long": ["--sessions", "30000", "--holdout", "600", "--trials", "5", "--threads", "1", "--progress", "never"],
+    # Trials long enough to be stopped in the middle of one (and to draw the progress bar,
+    # which waits half a second), whatever settings they draw: at a base unit of 1 no
+    # session ends at its first spins.
+    "long": ["--sessions", "60000", "--holdout", "600", "--trials", "5", "--threads", "1", "--progress", "never",
+             "--fix", "base_unit=1"],
 }
 
 

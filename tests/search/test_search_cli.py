@@ -21,7 +21,8 @@ from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
 from zizer_cli.search import storage as search_storage
-from zizer_cli.search.storage import GRACE, STUDY
+from zizer_cli.search.storage import GRACE, SLOT, STUDY
+from zizer_cli.search.workers import DUPLICATE
 
 FIGURES = {"sessions", "success_percent", "ci95", "net_mean", "net_ci95"}
 
@@ -140,6 +141,39 @@ def test_three_workers_finish_exactly_the_trials_asked_for(tmp_path):
     assert len({row["number"] for row in complete}) == 12
     # A trial asked for after the last queued one was taken is pruned at once, unplayed.
     assert all(row["state"] == "PRUNED" and row["success_percent"] == "" for row in rows if row not in complete)
+
+
+def test_a_slot_queued_twice_by_searches_started_at_once_is_played_once_with_its_own_settings(tmp_path):
+    searched(tmp_path, "default", "--trials", "2")
+    study = study_of(tmp_path)
+    for slot in (0, 2, 2, 3):  # what two searches starting at once on this study may queue
+        study.enqueue_trial({}, user_attrs={SLOT: slot})
+    r = searched(tmp_path, "default", "--trials", "4")
+    trials = study_of(tmp_path).trials
+    played = {t.user_attrs[SLOT]: t for t in trials if t.state == TrialState.COMPLETE}
+    assert r["trials"] == 4 and sorted(played) == [0, 1, 2, 3]
+    # The trial numbered first plays the slot; the other is pruned unplayed, naming it.
+    assert [(t.state, t.user_attrs.get(DUPLICATE)) for t in trials[2:]] == [
+        (TrialState.PRUNED, 0), (TrialState.COMPLETE, None), (TrialState.PRUNED, 3), (TrialState.COMPLETE, None)]
+    assert all("search" not in t.user_attrs for t in trials if t.state == TrialState.PRUNED)
+    # Each slot drew the settings that a search alone draws for it.
+    alone = searched(tmp_path / "alone", "default", "--trials", "4")
+    assert [played[slot].params for slot in range(4)] == [t.params for t in study_of(tmp_path / "alone").trials]
+    assert r["best"]["settings"] == alone["best"]["settings"]
+
+
+def test_a_slot_whose_failed_trial_was_never_queued_again_is_queued_again(tmp_path, monkeypatch):
+    searched(tmp_path, "default", "--trials", "2")
+    study = study_of(tmp_path)
+    study.enqueue_trial({}, user_attrs={SLOT: 2})
+    study.ask()  # a worker's trial, whose heartbeat then stops
+    # Its worker is killed, and so is the one that fails the trial, before it queues it again.
+    monkeypatch.setattr(search_storage, "GRACE", 1)
+    monkeypatch.setattr(search_storage, "retry_callback", lambda: lambda study, trial: None)
+    r = searched(tmp_path, "default", "--trials", "3")
+    assert r["trials"] == 3
+    slot_2 = [t.state for t in study_of(tmp_path).trials if t.user_attrs.get(SLOT) == 2]
+    assert slot_2 == [TrialState.FAIL, TrialState.COMPLETE]
 
 
 def test_a_continued_search_keeps_its_trials_and_adds_up_to_the_new_total(tmp_path):

@@ -19,7 +19,7 @@ from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
 from zizer_cli.search.space import BASE_UNIT, Space
-from zizer_cli.search.storage import finished, shown
+from zizer_cli.search.storage import finished, place, shown
 
 if TYPE_CHECKING:
     from zizer_cli.search.invocation import Search
@@ -39,11 +39,11 @@ def difference(best_rows, default_rows, balance) -> dict:
 
 def best_trials(search: Search, study) -> list:
     """The trials measured again: the best by the search figure, or up to --top points of the
-    front spread along it."""
+    front spread along it; of equal figures, the trial queued first."""
     trials = finished(study)
     if len(search.objective) == 1:
-        return [max(trials, key=lambda t: (t.values[0], -t.number))]
-    front = sorted(study.best_trials, key=lambda t: (-t.values[0], t.number))
+        return [max(trials, key=lambda t: (t.values[0], -place(t)))]
+    front = sorted(study.best_trials, key=lambda t: (-t.values[0], place(t)))
     k = min(search.args.top, len(front))
     if k == len(front):
         return front

@@ -44,6 +44,7 @@ HEARTBEAT = 2  # seconds between two heartbeats of a running trial
 GRACE = 10  # seconds without one after which a running trial counts as its worker's death
 IDENTITY = "zizer_search"  # the study's user attribute that holds what it was made for
 LAST_HEARD = "heartbeat"  # the trial's system attribute with its latest heartbeat (journal)
+SLOT = "slot"  # the user attribute of a queued trial: its place among the --trials, from 0
 OPEN_TRIES = 5  # tries at opening a database whose tables another search is making
 OPEN_PAUSE = 0.2  # seconds between two of them
 
@@ -107,6 +108,12 @@ class HeartbeatJournal(JournalStorage, BaseHeartbeat):
 def finished(study) -> list:
     """The study's finished trials, in the order they were numbered."""
     return study.get_trials(deepcopy=False, states=(TrialState.COMPLETE,))
+
+
+def place(trial) -> int:
+    """A trial's place in the queue (its slot; its number for a trial queued without one):
+    the same whichever worker or machine played it, unlike its number."""
+    return trial.user_attrs.get(SLOT, trial.number)
 
 
 def database(url: str) -> RDBStorage:

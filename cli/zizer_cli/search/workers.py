@@ -2,12 +2,20 @@
 or in worker processes that share the threads, until none is left; Ctrl+C; the progress
 line.
 
-The search queues the trials that make up --trials in all, and every worker takes queued
-trials until none is left, so that any number of workers (and other machines on the
-same storage) finish exactly --trials trials: a worker that asks just after the last
-queued trial was taken gets a trial of its own, which is pruned at once, unplayed. A
+The search queues the trials that make up --trials in all, one for each slot (0 to
+--trials - 1) that no trial of the study holds yet, and every worker takes queued trials
+until none is left, so that any number of workers (and other machines on the same
+storage) finish exactly --trials trials: a worker that asks just after the last queued
+trial was taken gets a trial of its own, which is pruned at once, unplayed. Searches that
+start at once on one study may both queue a slot; of the trials that hold it, the one
+numbered first plays it and the others are pruned unplayed, marked as its duplicates. A
 worker that finds no queued trial but running ones waits for them, failing and queueing
-again those whose heartbeat stopped (`zizer_cli.search.storage`).
+again those whose heartbeat stopped (`zizer_cli.search.storage`); the trial queued again
+keeps the slot.
+
+The random sampler draws each of a trial's settings from the search's seed, the trial's
+slot and the setting's name alone, so that the same slot gets the same settings whichever
+worker, process or machine plays it: one worker and many play the same trials.
 """
 
 import argparse
@@ -27,18 +35,19 @@ from zizer_cli.common.settings import settings_mapping
 from zizer_cli.common.text import minutes
 from zizer_cli.search.invocation import Search
 from zizer_cli.search.space import BASE_UNIT
-from zizer_cli.search.storage import finished
+from zizer_cli.search.storage import SLOT, finished
 
-QUEUED = "queued"  # the user attribute of a trial that the search queued
+DUPLICATE = "duplicate_of"  # the user attribute of a trial pruned for holding another's slot
 POLL = 0.5  # seconds between two looks at the study while workers play
 
 
-def sampler_of(name: str, seed: int):
+def sampler_of(name: str, seed: int, worker_seed: int):
+    """The sampler of one worker: `seed` is the search's, `worker_seed` the worker's."""
     if name == "random":
-        return optuna.samplers.RandomSampler(seed=seed)
+        return SlotRandomSampler(seed)
     if name == "nsga2":
-        return optuna.samplers.NSGAIISampler(seed=seed)
-    return optuna.samplers.TPESampler(seed=seed, constant_liar=True)
+        return optuna.samplers.NSGAIISampler(seed=worker_seed)
+    return optuna.samplers.TPESampler(seed=worker_seed, constant_liar=True)
 
 
 def worker_seed(seed: int, worker: int, started: int) -> int:
@@ -47,17 +56,44 @@ def worker_seed(seed: int, worker: int, started: int) -> int:
     return int(numpy.random.SeedSequence([seed, worker, started]).generate_state(1)[0])
 
 
+class SlotRandomSampler(optuna.samplers.BaseSampler):
+    """Optuna's random sampler, seeded for each parameter of each trial from the search's
+    seed, the trial's slot and the parameter's name: a slot's settings do not depend on
+    the worker that draws them, nor on the parameters drawn before (a trial queued again
+    after its worker was killed draws those that it had not drawn yet as it would have)."""
+
+    def __init__(self, seed: int):
+        self.seed = seed
+
+    def infer_relative_search_space(self, study, trial):
+        return {}
+
+    def sample_relative(self, study, trial, search_space):
+        return {}
+
+    def sample_independent(self, study, trial, param_name, param_distribution):
+        name = int.from_bytes(param_name.encode(), "little")
+        seed = numpy.random.SeedSequence([self.seed, trial.user_attrs[SLOT], name]).generate_state(1)[0]
+        sampler = optuna.samplers.RandomSampler(seed=int(seed))
+        return sampler.sample_independent(study, trial, param_name, param_distribution)
+
+
 class Worker:
     """Plays the study's queued trials until none is left (or `stopping()` says so)."""
 
     def __init__(self, search: Search, index: int, started: int, stopping, on_trial=None):
         """`started`: the trials the study had finished when this run began."""
         self.search, self.stopping, self.on_trial = search, stopping, on_trial
-        self.study = search.open(sampler_of(search.args.sampler, worker_seed(search.args.seed, index, started)))
+        a = search.args
+        self.study = search.open(sampler_of(a.sampler, a.seed, worker_seed(a.seed, index, started)))
 
     def objective(self, trial):
-        if not trial.user_attrs.get(QUEUED):
+        if SLOT not in trial.user_attrs:
             raise optuna.TrialPruned("asked after the last queued trial was taken")
+        first = holders(trial.study).get(trial.user_attrs[SLOT], trial.number)
+        if first != trial.number:
+            trial.set_user_attr(DUPLICATE, first)
+            raise optuna.TrialPruned(f"a duplicate of trial {first}, queued for the same slot")
         s = self.search
         settings, base_unit = s.space.sample(trial)
         found = s.play(settings, base_unit, s.args.seed, s.args.sessions)
@@ -80,6 +116,10 @@ class Worker:
             elif counts[TrialState.RUNNING]:  # another worker's, or a killed worker's
                 time.sleep(POLL)
                 optuna.storages.fail_stale_trials(self.study)
+            elif free_slots(self.study, self.search.args.trials):
+                # A slot that no trial holds: its trial failed and is not queued again yet
+                # (or its worker was killed before it queued it again).
+                queue_trials(self.search, self.study)
             else:
                 return
 
@@ -91,23 +131,36 @@ def state_counts(study) -> dict:
     return counts
 
 
-def queue_trials(search: Search, study) -> None:
-    """Queues the trials that make up --trials in all, the --from file's first (unless the
-    study has it already)."""
-    def taken():
-        counts = state_counts(study)
-        return counts[TrialState.COMPLETE] + counts[TrialState.RUNNING] + counts[TrialState.WAITING]
+def holders(study) -> dict[int, int]:
+    """Every slot held, with the number of the trial that plays it: the first numbered of
+    those that hold it, neither failed nor pruned as a duplicate."""
+    first = {}
+    for trial in study.get_trials(deepcopy=False):
+        slot = trial.user_attrs.get(SLOT)
+        if slot is not None and trial.state != TrialState.FAIL and DUPLICATE not in trial.user_attrs:
+            first.setdefault(slot, trial.number)
+    return first
 
-    if search.args.start is not None:
+
+def free_slots(study, trials: int) -> list[int]:
+    """The slots of `trials` that no trial holds."""
+    held = holders(study)
+    return [slot for slot in range(trials) if slot not in held]
+
+
+def queue_trials(search: Search, study) -> None:
+    """Queues a trial for every slot of --trials that no trial holds, the --from file's in
+    the first of them (unless the study has tried its settings already)."""
+    free = free_slots(study, search.args.trials)
+    if search.args.start is not None and free:
         import Zizer_By_Ovellio
 
         settings = settings_mapping(search.args.start, Zizer_By_Ovellio)
         params = search.space.params_of(settings, search.args.base_unit)
-        if taken() < search.args.trials:
-            study.enqueue_trial(params, user_attrs={QUEUED: True, "from": str(search.args.start)},
-                                skip_if_exists=True)
-    for _ in range(search.args.trials - taken()):
-        study.enqueue_trial({}, user_attrs={QUEUED: True})
+        if not any(t.system_attrs.get("fixed_params", t.params) == params for t in study.get_trials(deepcopy=False)):
+            study.enqueue_trial(params, user_attrs={SLOT: free.pop(0), "from": str(search.args.start)})
+    for slot in free:
+        study.enqueue_trial({}, user_attrs={SLOT: slot})
 
 
 def work_in_process(args_dict: dict, index: int, started: int, threads: int, stop_event) -> None:
