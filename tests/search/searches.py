@@ -8,6 +8,7 @@ import json
 import pathlib
 import subprocess
 import sys
+import time
 
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
@@ -31,6 +32,8 @@ SEARCHES = {
     # session ends at its first spins.
     "long": ["--sessions", "60000", "--holdout", "600", "--trials", "5", "--threads", "1", "--progress", "never",
              "--fix", "base_unit=1"],
+    # The command that every machine of a cluster runs on one database (--storage added).
+    "cluster": ["--sessions", "300", "--holdout", "600", "--trials", "30", "--threads", "1", "--progress", "never"],
 }
 
 
@@ -63,3 +66,11 @@ def start(out: pathlib.Path, name: str, *extra: str) -> subprocess.Popen:
 
 def settings_files(out: pathlib.Path) -> list[pathlib.Path]:
     return [out / "best.json", *sorted((out / "front").glob("*.json"))]
+
+
+def wait_for(predicate, what: str = "the search", seconds: float = 120.0) -> None:
+    """Waits until `predicate()` holds, looking every 10 ms; fails after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not predicate():
+        assert time.monotonic() < deadline, f"timed out waiting for {what}"
+        time.sleep(0.01)

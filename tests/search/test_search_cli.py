@@ -16,7 +16,7 @@ from optuna.storages import JournalStorage
 from optuna.storages.journal import JournalFileBackend
 from optuna.trial import TrialState
 
-from searches import search, searched, start
+from searches import search, searched, start, wait_for
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
@@ -281,13 +281,6 @@ def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says)
 
 def complete_trials(out) -> dict[int, tuple]:
     return {t.number: (t.values, t.params) for t in study_of(out).get_trials(states=(TrialState.COMPLETE,))}
-
-
-def wait_for(predicate, seconds=120.0):
-    deadline = time.monotonic() + seconds
-    while not predicate():
-        assert time.monotonic() < deadline, "timed out"
-        time.sleep(0.05)
 
 
 def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the_total(tmp_path):
