@@ -12,10 +12,11 @@ Local connections as the superuser SUPERUSER need no password; every other user 
 its password (scram-sha-256), as on a server that several machines share.
 """
 
+from __future__ import annotations
+
 import glob
 import os
 import pathlib
-import pwd
 import shutil
 import subprocess
 import tempfile
@@ -36,6 +37,8 @@ class Unavailable(Exception):
 def binaries() -> pathlib.Path:
     """The folder of `initdb` and `pg_ctl`: on the PATH, else the newest of Debian's
     versions. Raises Unavailable."""
+    if os.name == "nt":
+        raise Unavailable("the tests' PostgreSQL server listens on a Unix socket: POSIX only")
     on_path = shutil.which("initdb")
     if on_path and shutil.which("pg_ctl"):
         return pathlib.Path(on_path).parent
@@ -50,6 +53,8 @@ def binaries() -> pathlib.Path:
 def server_user() -> pwd.struct_passwd | None:
     """The user that runs the server: None for the tests' own, `nobody` for root. Raises
     Unavailable."""
+    import pwd
+
     if os.geteuid() != 0:
         return None
     try:
@@ -96,6 +101,8 @@ def start() -> dict:
 
 def stop(server: dict) -> None:
     """Stops the server (the connections left are ended) and removes its folder."""
+    import pwd
+
     user = None if server["user"] is None else pwd.getpwnam(server["user"])
     folder = pathlib.Path(server["folder"])
     try:
