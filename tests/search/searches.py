@@ -9,6 +9,7 @@ import json
 import pathlib
 import subprocess
 import sys
+import time
 
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
@@ -37,6 +38,10 @@ SEARCHES = {
              "--progress", "never"],
     "rungs": [*RUNGS, "--threads", "2"],
     "crowd": [*RUNGS, "--threads", "3", "--workers", "3"],
+    # The command that every machine of a cluster runs on one database (--storage added),
+    # its trials long enough to catch a machine in one: rungs of 1,000 to 30,000.
+    "cluster": ["--sessions", "30000", "--holdout", "600", "--trials", "24", "--climb", "60", "--threads", "1",
+                "--progress", "never"],
 }
 
 
@@ -94,3 +99,11 @@ def climb_of(r: dict) -> dict:
 
 def settings_files(out: pathlib.Path) -> list[pathlib.Path]:
     return [out / "best.json", *sorted((out / "front").glob("*.json"))]
+
+
+def wait_for(predicate, what: str = "the search", seconds: float = 120.0) -> None:
+    """Waits until `predicate()` holds, looking every 10 ms; fails after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not predicate():
+        assert time.monotonic() < deadline, f"timed out waiting for {what}"
+        time.sleep(0.01)

@@ -17,10 +17,11 @@ from optuna.storages import JournalStorage
 from optuna.storages.journal import JournalFileBackend
 from optuna.trial import TrialState
 
-from searches import by_key, climb_of, search, searched, start, trials_of
+from searches import by_key, climb_of, search, searched, start, trials_of, wait_for
 from zizer_cli.ceiling import figures as ceiling
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
+from zizer_cli.search import storage as search_storage
 from zizer_cli.search.storage import GRACE, STUDY
 
 FIGURES = {"sessions", "success_percent", "ci95", "net_mean", "net_ci95"}
@@ -195,6 +196,7 @@ def test_a_study_made_for_another_search_is_refused_before_any_work(tmp_path, ch
     ("{tmp}", "IsADirectoryError"),
     ("sqlite:///{tmp}/missing/study.db", "OperationalError: (sqlite3.OperationalError) unable to open database file"),
     ("{tmp}/garbage.log", "JSONDecodeError"),
+    ("postgresql://zizer@/study?host={tmp}/no-server", "OperationalError: (psycopg.OperationalError) connection "),
 ])
 def test_a_storage_that_cannot_be_opened_is_refused_in_one_line(tmp_path, storage, says):
     (tmp_path / "garbage.log").write_text("not a journal\n{}\n")
@@ -205,12 +207,61 @@ def test_a_storage_that_cannot_be_opened_is_refused_in_one_line(tmp_path, storag
     assert not (tmp_path / "out").exists()
 
 
-def test_a_database_storage_holds_the_study(tmp_path):
-    url = f"sqlite:///{tmp_path}/study.db"
+@pytest.mark.parametrize(("url", "shown"), [
+    ("sqlite:////srv/zizer/study.db", "sqlite:////srv/zizer/study.db"),
+    ("/srv/zizer/journal.log", "/srv/zizer/journal.log"),
+    ("postgresql://zizer@db.example/zizer", "postgresql://zizer@db.example/zizer"),
+    ("postgresql://zizer:s%40cret@db.example:5432/zizer?sslmode=require",
+     "postgresql://zizer:***@db.example:5432/zizer?sslmode=require"),
+    ("postgresql://zizer@/zizer?host=/run/postgresql&password=secret", "postgresql://zizer@/zizer?host=/run/postgresql&password=***"),
+    ("redis://:secret@localhost:6379/0", "redis://:***@localhost:6379/0"),
+])
+def test_a_storage_is_printed_with_its_password_hidden_and_otherwise_as_given(url, shown):
+    assert search_storage.shown(url) == shown
+
+
+@pytest.fixture(params=["sqlite", "postgresql"])
+def database_url(request, tmp_path):
+    if request.param == "sqlite":
+        return f"sqlite:///{tmp_path}/study.db"
+    return request.getfixturevalue("postgresql_database")
+
+
+def test_a_database_storage_holds_the_study(tmp_path, database_url):
+    url = database_url
     r = searched(tmp_path / "out", "default", "--storage", url, "--trials", "3")
     assert r["storage"] == url and r["trials"] == 3
     assert not (tmp_path / "out" / "journal.log").exists()
     assert searched(tmp_path / "out", "default", "--storage", url, "--trials", "4")["trials"] == 4
+
+
+class Lost(BaseException):
+    """A worker's death, at the moment it has taken a trial."""
+
+
+@pytest.mark.filterwarnings("ignore::optuna.exceptions.ExperimentalWarning")
+def test_a_worker_lost_as_it_takes_a_trial_leaves_it_to_be_failed_and_played_again(tmp_path, database_url,
+                                                                                monkeypatch):
+    url = database_url
+    searched(tmp_path / "out", "default", "--storage", url, "--trials", "2", "--climb", "0")
+    taken = optuna.Trial
+
+    def lost(study, trial_id):
+        raise Lost
+
+    monkeypatch.setattr(optuna, "Trial", lost)
+    with pytest.raises(Lost):
+        search(tmp_path / "out", "default", "--storage", url, "--trials", "3", "--climb", "0")
+    monkeypatch.setattr(optuna, "Trial", taken)
+    storage = optuna.storages.RDBStorage(url, heartbeat_interval=1, grace_period=1)
+    study = optuna.load_study(study_name=STUDY, storage=storage)
+    (running,) = study.get_trials(states=(TrialState.RUNNING,))
+    # Heard from as it was taken: the database fails it once the grace is over.
+    time.sleep(1.5)
+    optuna.storages.fail_stale_trials(study)
+    assert study.get_trials()[running.number].state == TrialState.FAIL
+    storage.engine.dispose()
+    assert searched(tmp_path / "out", "default", "--storage", url, "--trials", "3", "--climb", "0")["trials"] == 3
 
 
 @pytest.mark.parametrize(("argv", "says"), [
@@ -236,13 +287,6 @@ def test_what_the_space_cannot_take_is_refused_in_one_line(tmp_path, argv, says)
 def complete_trials(out) -> dict[int, tuple]:
     return {t.number: (t.values, t.user_attrs["params"])
             for t in study_of(out).get_trials(states=(TrialState.COMPLETE,))}
-
-
-def wait_for(predicate, seconds=120.0):
-    deadline = time.monotonic() + seconds
-    while not predicate():
-        assert time.monotonic() < deadline, "timed out"
-        time.sleep(0.05)
 
 
 def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the_total(tmp_path):

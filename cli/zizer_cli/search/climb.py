@@ -224,16 +224,18 @@ class Climb:
 
     def state_before(self, judge: int, stopping) -> dict | None:
         """The state that the judge `judge` starts from, once the judge before it has ended
-        (None: it was lost, or a stop came first)."""
+        (None: it was lost, or queued again after its worker's death, and is to be played
+        first; or a stop came first)."""
         if judge == 0:
             return self.begin()
         while True:
             previous = self.ledger.refresh().of(judge_key(self.explored_total, judge - 1))
-            if previous is None or stopping():
+            if previous is None or previous.state == TrialState.WAITING or stopping():
                 return None
             if previous.state.is_finished():
                 return copy.deepcopy(previous.user_attrs.get(STATE))
             time.sleep(WAIT)
+            fail_stale(self.ledger.study)
 
     # The trials.
     def neighbour(self, trial: optuna.Trial, frozen, report) -> tuple[list, str | None]:

@@ -25,6 +25,7 @@ from zizer_cli.search.explore import SLOT, Slots, slot_key
 from zizer_cli.search.queue import ERROR, KEY, Ledger, params_of
 from zizer_cli.search.rungs import session_values
 from zizer_cli.search.space import BASE_UNIT, Space
+from zizer_cli.search.storage import shown
 from zizer_cli.search.workers import RUNG, climbs, exploration_rungs
 
 if TYPE_CHECKING:
@@ -150,7 +151,7 @@ def measure(search: Search, study) -> dict:
     return {"trials": tally.slots.count(), "exploration": exploration_summary(search, tally),
             "climb": climb_summary(search, tally), "search_seeds": search.search_seeds,
             "holdout_seeds": search.holdout_seeds, "objective": a.objective, "sampler": a.sampler, "best": best,
-            "default": default, "difference": versus, "front": front, "storage": search.url, "out": str(out),
+            "default": default, "difference": versus, "front": front, "storage": shown(search.url), "out": str(out),
             "space": space_summary(search.space), "options": options_of(search),
             "replay": replay(search, out / "best.json", best[BASE_UNIT]),
             "ceiling": ceiling_figures}

@@ -23,7 +23,7 @@ def run_search(args: argparse.Namespace) -> int:
 
 def search_and_report(args: argparse.Namespace) -> int:
     from zizer_cli.search import plot, results, workers
-    from zizer_cli.search.storage import StorageError
+    from zizer_cli.search.storage import StorageError, shown
 
     try:
         search = Search(args)
@@ -33,7 +33,7 @@ def search_and_report(args: argparse.Namespace) -> int:
     args = search.args
     watch = workers.Watch(search, study, wanted(args.progress))
     if watch.total > args.trials:
-        print(f"zizer search: the study in {search.url} holds {watch.total:,} exploration trials, more than "
+        print(f"zizer search: the study in {shown(search.url)} holds {watch.total:,} exploration trials, more than "
               f"--trials {args.trials:,}: the search goes on with all of them", file=sys.stderr)
     stop = workers.Stop()
     try:
@@ -47,7 +47,7 @@ def search_and_report(args: argparse.Namespace) -> int:
     if stop.asked or not tally.done():  # stopped, or every worker ended before the search did
         how = "stopped at once" if stop.asked == "at once" else "stopped" if stop.asked else "ended"
         print(f"{chr(10) if stop.asked == 'at once' else ''}zizer search: {how} with {tally.text()}, kept in "
-              f"{search.url}; the same command continues the search", file=sys.stderr)
+              f"{shown(search.url)}; the same command continues the search", file=sys.stderr)
         return 130 if stop.asked else 1
     result = results.measure(search, study)
     if args.plot:

@@ -31,7 +31,7 @@ from zizer_cli.search.explore import SLOT, Slots
 from zizer_cli.search.invocation import Search
 from zizer_cli.search.queue import ERROR, Ledger, params_of
 from zizer_cli.search.rungs import RUNGS, SessionErrors, Span, rungs_of
-from zizer_cli.search.storage import fail_stale, heartbeat
+from zizer_cli.search.storage import fail_stale, heard_from, heartbeat
 
 POLL = 0.02  # seconds between two looks at the study while other workers play
 RUNG = "rung"  # in a trial's "search" figures: the sessions it played
@@ -131,6 +131,7 @@ class Worker:
     def take(self, frozen) -> bool:
         """Plays a queued trial here, unless another worker took it first."""
         storage = self.study._storage
+        heard_from(storage, frozen._trial_id)
         try:
             if not storage.set_trial_state_values(frozen._trial_id, state=TrialState.RUNNING):
                 return False
@@ -237,6 +238,8 @@ class Stop:
         self.previous = signal.signal(signal.SIGINT, self.ask)
 
     def ask(self, signum, frame):
+        if self.asked:  # a second Ctrl+C that came before the handler was swapped
+            raise KeyboardInterrupt
         self.asked = True
         signal.signal(signal.SIGINT, signal.default_int_handler)
         print("\nzizer search: stopping after the running trials (Ctrl+C again stops at once)", file=sys.stderr)
