@@ -1,21 +1,24 @@
-"""Whether `zizer search` is worth running, and how fast it plays trials.
+"""Which search finds the best settings, and how fast it plays trials.
 
-- Worth: at the command's defaults (BCGame, balance 1000, goal 100, max loss 500), at a
-  second money setting and at a La Partage table, a search with the default sampler
-  (random search) and one with TPE at the same budget (at the defaults NSGA-II too; the
-  default --trials and --sessions unless given); the holdout figures of each best and of
-  the default settings of `zizer session`, and the best's difference to them with its 95%
-  interval. At the defaults the default sampler's run is also the goal: at least 75% on
-  the holdout within 10 minutes on 15 cores.
-- Speed: trials per minute at 10,000 sessions a trial, one worker on one core and one
-  worker per core on every core (the finished trials over the time from the first
-  trial's start to the last one's end).
+- Worth: at three money settings on two tables (BCGame's defaults, balance 1000, goal 100,
+  max loss 500; Stake_us, balance 100, goal 10, max loss 50; Coral's La Partage table,
+  balance 500, goal 50, max loss 200), three seeds each (the search sessions and the
+  trials' draws: every design of a seed plays the same search and holdout sessions), each
+  design with its default budget: today's search (`--before PYTHON`: the Python of an
+  earlier checkout's .venv, 1,500 random trials of 30,000 sessions), the command's default (random
+  trials in rungs with successive halving, then the climb with its blends) and the same with Optuna's TPE
+  (`--sampler tpe-group`: multivariate, grouped) in place of the random draws, with the
+  same trials as the default (TPE's trials cost more, so that it has more time than the
+  default: where it finds less, it finds less at equal time too). Each row:
+  the holdout figure of the search's pick with its 95% interval, the minutes it took and
+  the load average of the machine before it.
+- Speed: trials per minute at 10,000 sessions a trial (no rungs: both objectives), one
+  worker on one core and one worker per core on every core.
 
-Every search runs `zizer search --json` in a folder of its own under --out (each a
-study that a later run with the same options continues and measures again: delete the
-folder to search afresh); its minutes are those of its trials, from the first one's start
-to the last one's end. The load average of the machine is printed beside each figure.
-Usage: .venv/bin/python bench/bench_search.py [--part worth|speed|all] [--trials N] [--sessions N] [--out DIR]
+Every search runs `zizer search --json` in a folder of its own under --out (a folder that
+holds a study is continued and measured again: delete it to search afresh).
+Usage: .venv/bin/python bench/bench_search.py [--part worth|speed|all] [--before PYTHON]
+       [--threads N] [--seeds N] [--money CASINO] [--out DIR]
 """
 
 import argparse
@@ -28,71 +31,55 @@ import time
 
 from zizer_cli.common.options import cores
 
-ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
+ZIZER = [sys.executable, "-m", "zizer_cli"]  # this checkout's command
 SETTINGS = {
-    "defaults": [],
-    "small bankroll": ["--balance", "300", "--goal", "50", "--max-loss", "300"],
-    "La Partage table": ["--casino", "Coral"],
+    "BCGame 1000/100/500": [],
+    "Stake_us 100/10/50": ["--casino", "Stake_us", "--balance", "100", "--goal", "10", "--max-loss", "50"],
+    "Coral 500/50/200": ["--casino", "Coral", "--balance", "500", "--goal", "50", "--max-loss", "200"],
 }
-SAMPLERS = ("random", "tpe", "nsga2")  # the command's default first
+SEEDS = (20240601, 30240601, 40240601)  # the command's default first
 SPEED_SESSIONS = 10_000
-GOAL_PERCENT, GOAL_MINUTES = 75.0, 10.0
 
 
 def load() -> str:
     return "load {:.1f}".format(os.getloadavg()[0])
 
 
-def run(out: pathlib.Path, *argv: str) -> tuple[dict, float]:
+def run(zizer: list[str], out: pathlib.Path, *argv: str) -> tuple[dict, float]:
     started = time.perf_counter()
-    done = subprocess.run([ZIZER, "search", "--out", str(out), "--progress", "never", "--json", *argv],
+    done = subprocess.run([*zizer, "search", "--out", str(out), "--progress", "never", "--json", *argv],
                           capture_output=True, text=True, check=False)
     if done.returncode:
         sys.exit(f"zizer search {' '.join(argv)}: {done.stderr.strip()}")
     return json.loads(done.stdout), time.perf_counter() - started
 
 
-def played(out: pathlib.Path) -> tuple[int, float]:
-    """The finished trials of the study in `out` and the seconds from the first one's start
-    to the last one's end (so that a study continued by a later run counts its own time)."""
-    import optuna
-    from optuna.trial import TrialState
-
-    from zizer_cli.search.storage import STUDY, storage_of
-
-    optuna.logging.set_verbosity(optuna.logging.WARNING)
-    study = optuna.load_study(study_name=STUDY, storage=storage_of(str(out / "journal.log")))
-    done = study.get_trials(states=(TrialState.COMPLETE,))
-    return len(done), (max(t.datetime_complete for t in done) - min(t.datetime_start for t in done)).total_seconds()
+def interval(f: dict) -> str:
+    return f"{f['success_percent']:.2f}% ({f['ci95'][0]:.2f} to {f['ci95'][1]:.2f})"
 
 
-def interval(f: dict, places=2) -> str:
-    return f"{f['success_percent']:.{places}f}% ({f['ci95'][0]:.{places}f} to {f['ci95'][1]:.{places}f})"
+def designs(before: str | None) -> dict:
+    """The designs compared: (the command, its options)."""
+    found = {"today's search (1,500 random trials)": ([before, "-m", "zizer_cli"], [])} if before else {}
+    return {**found, "the default (random, rungs, climb)": (ZIZER, []),
+            "TPE multivariate, grouped, rungs, climb": (ZIZER, ["--sampler", "tpe-group"])}
 
 
 def worth(args) -> None:
-    budget = [*(["--trials", str(args.trials)] if args.trials else []),
-              *(["--sessions", str(args.sessions)] if args.sessions else [])]
-    print("| Money and table | Sampler | Trials, sessions each | Minutes of trials | Best: holdout (search) | "
-          "Default settings: holdout | Best - default, points (95%) | Machine |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Money and table | Design | Seed | Best on the holdout (95%) | Climb moves | Minutes | Machine |")
+    print("|---|---|---|---|---|---|---|")
     for name, options in SETTINGS.items():
-        for sampler in SAMPLERS if name == "defaults" else SAMPLERS[:2]:
-            before = load()
-            out = args.out / f"{name.replace(' ', '-')}-{sampler}"
-            r, _ = run(out, *options, *budget, "--sampler", sampler)
-            _, seconds = played(out)
-            best, default, d = r["best"], r["default"], r["difference"]
-            o = r["options"]
-            print(f"| {name}: {o['casino']}, balance {o['balance']}, goal {o['goal']}, max loss {o['max_loss']} "
-                  f"| {sampler} | {r['trials']:,} x {o['sessions']:,} | {seconds / 60:.1f} | "
-                  f"{interval(best['holdout'])} ({best['search']['success_percent']:.2f}%), base unit "
-                  f"{best['base_unit']} | {interval(default['holdout'])} | {d['success_points']:+.2f} "
-                  f"({d['ci95'][0]:+.2f} to {d['ci95'][1]:+.2f}) | {cores()} cores, {before} |", flush=True)
-            if name == "defaults" and sampler == SAMPLERS[0]:
-                reached = best["holdout"]["success_percent"] >= GOAL_PERCENT and seconds / 60 <= GOAL_MINUTES
-                print(f"<!-- goal at the defaults ({GOAL_PERCENT}% on the holdout within {GOAL_MINUTES:g} minutes): "
-                      f"{'reached' if reached else 'not reached'} -->", flush=True)
+        if args.money and not name.startswith(args.money):
+            continue
+        for seed in SEEDS[:args.seeds]:
+            for design, (zizer, more) in designs(args.before).items():
+                before = load()
+                out = args.out / f"{name.split()[0]}-{seed}-{design.split()[0].strip(chr(39) + 's')}"
+                r, seconds = run(zizer, out, *options, *more, "--seed", str(seed), "--threads", str(args.threads))
+                climb = r.get("climb")
+                moves = "-" if not climb else str(sum(len(p["moves"]) for p in climb["paths"]))
+                print(f"| {name} | {design} | {seed} | {interval(r['best']['holdout'])} | {moves} | "
+                      f"{seconds / 60:.1f} | {args.threads} threads of {cores()} cores, {before} |", flush=True)
 
 
 def speed(args) -> None:
@@ -101,17 +88,22 @@ def speed(args) -> None:
     for workers, trials in ((1, 40), (cores(), 40 * cores())):
         out = args.out / f"speed-{workers}"
         before = load()
-        run(out, "--trials", str(trials), "--sessions", str(SPEED_SESSIONS), "--holdout", "1000",
-            "--workers", str(workers), "--threads", str(workers))
-        done, span = played(out)
-        print(f"| {done:,} | {workers} x 1 | {done / span * 60:,.0f} | {before}, then {load()} |", flush=True)
+        _, seconds = run(ZIZER, out, "--trials", str(trials), "--sessions", str(SPEED_SESSIONS), "--holdout", "1000",
+                         "--objective", "both", "--workers", str(workers), "--threads", str(workers))
+        print(f"| {trials:,} | {workers} x 1 | {trials / seconds * 60:,.0f} | {before}, then {load()} |", flush=True)
 
 
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--part", choices=("worth", "speed", "all"), default="all")
-    parser.add_argument("--trials", type=int, help="trials per search of the worth part (default: the command's)")
-    parser.add_argument("--sessions", type=int, help="sessions per trial of the worth part (default: the command's)")
+    parser.add_argument("--before", metavar="PYTHON",
+                        help="the Python of an earlier checkout's .venv, whose zizer search is today's (none: its "
+                             "rows left out)")
+    parser.add_argument("--threads", type=int, default=min(8, cores()), help="threads of each search (default 8)")
+    parser.add_argument("--seeds", type=int, default=len(SEEDS), choices=range(1, len(SEEDS) + 1),
+                        help="seeds of each money setting (default 3)")
+    parser.add_argument("--money", choices=[name.split()[0] for name in SETTINGS],
+                        help="the worth part at one money setting only (default: every one)")
     parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path("bench-search"))
     args = parser.parse_args()
     if args.part in ("speed", "all"):

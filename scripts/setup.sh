@@ -6,6 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Debian's PostgreSQL is there for the tests of the search on a database server, which
+# start a server of their own in a temporary folder. Installed for the first time, its
+# package would also make a cluster of its own and start it as the system's service: a
+# line in createcluster.d (read by postgresql-common) tells it to make none.
+if ! dpkg-query -W -f='${Status}' postgresql-common 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO mkdir -p /etc/postgresql-common/createcluster.d
+  echo "create_main_cluster = off" | $SUDO tee /etc/postgresql-common/createcluster.d/no-main-cluster.conf >/dev/null
+fi
 scripts/install_debian_packages.sh scripts/debian-packages.txt
 
 find_python() {

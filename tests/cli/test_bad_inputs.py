@@ -23,7 +23,7 @@ from zizer_cli.common.settings import FORM
 from zizer_cli.install import HOSTPAGE_DIR
 
 # The search's small runs (S in the rows).
-S = ["--sessions", "200", "--trials", "3", "--holdout", "500", "--threads", "2", "--progress", "never",
+S = ["--sessions", "200", "--trials", "3", "--climb", "20", "--holdout", "500", "--threads", "2", "--progress", "never",
      "--out", "{tmp}/out"]
 UNITS = "0.1, 0.2, 0.5, 1, 2, 5, 10, 25, 100"  # BCGame's units that the default money allows
 
@@ -312,6 +312,13 @@ CASES = {
         ([*S, "--workers", "3"], 1, "--workers 3 needs a thread each: at most 2 (the --threads)", True),
         ([*S, "--holdout", HUGE], 1, f"argument --holdout: must be 1 to 1,000,000, got '{HUGE}'", True),
         ([*S, "--trials", HUGE], 1, f"argument --trials: must be 1 to 1,000,000,000, got '{HUGE}'", True),
+        ([*S, "--climb", "-1"], 1, "argument --climb: must be 0 to 1,000,000,000, got '-1'", True),
+        ([*S, "--starts", "0"], 1, "argument --starts: must be 1 or more, got '0'", True),
+        ([*S, "--sampler-seed", str(2**64)], 1, f"argument --sampler-seed: a seed is 0 to 2**64 - 1, got '{2**64}'",
+         True),
+        ([*S, "--seed", "50", "--sessions", str(2**63)], 1, f"--sessions {2**63:,}: no {2**63:,} table seeds for the "
+         "climb's confirm sessions fit in 0 to 2**64 - 1 beside the search and holdout seeds; --climb 0 needs none",
+         True),
         ([*S, "--range", "option_menu_five_ds_OV=1:2"], 1,
          "option_menu_five_ds_OV is a menu: --fix picks one of its choices; --range takes a number field or "
          "base_unit", True),

@@ -32,7 +32,7 @@ INTERRUPTED = {
     "campaign": (["campaign", "--campaigns", "100"], native, "campaign"),
     "ceiling": (["ceiling"], ceiling_run, "solve"),
     "search, measuring the holdout": (["search", "--sessions", "100", "--holdout", "100", "--trials", "2",
-                                       "--threads", "2", "--progress", "never", "--out", "{tmp}/search"],
+                                       "--climb", "10", "--threads", "2", "--progress", "never", "--out", "{tmp}/search"],
                                       search_results, "measure"),
     "install": (["install", "{tmp}"], install_run, "host_texts"),
 }

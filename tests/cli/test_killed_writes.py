@@ -54,8 +54,8 @@ from zizer_cli.__main__ import main
 sys.exit(main(argv))
 """
 
-SEARCH = ["search", "--sessions", "100", "--trials", "2", "--holdout", "100", "--threads", "2", "--progress",
-          "never", "--out", "{out}/search"]
+SEARCH = ["search", "--sessions", "100", "--trials", "2", "--climb", "10", "--holdout", "100", "--threads", "2",
+          "--progress", "never", "--out", "{out}/search"]
 OLD = b"the file as it was before the run\n"
 
 

@@ -3,17 +3,23 @@ front file that these searches write is driven into the installed form in Chromi
 (test_search_in_browser.py); the tests of the command take their searches from here."""
 
 import contextlib
+import csv
 import io
 import json
 import pathlib
 import subprocess
 import sys
+import time
 
 from zizer_cli.common.settings import FORM
 from zizer_cli.__main__ import main
 
 ZIZER = str(pathlib.Path(sys.executable).with_name("zizer"))
-TINY = ["--sessions", "300", "--holdout", "600", "--trials", "6", "--threads", "2", "--progress", "never"]
+TINY = ["--sessions", "300", "--holdout", "600", "--trials", "6", "--climb", "40", "--threads", "2",
+        "--progress", "never"]
+# Trials in rungs (1,000 and 3,000 sessions; the climb's at 3,000), long enough to be
+# killed in the middle of one.
+RUNGS = ["--sessions", "3000", "--holdout", "600", "--trials", "24", "--climb", "60", "--progress", "never"]
 SEARCHES = {
     "default": TINY,
     "tpe": [*TINY, "--sampler", "tpe", "--seed", "5"],
@@ -26,8 +32,16 @@ SEARCHES = {
     "workers": [*TINY, "--trials", "12", "--workers", "3", "--threads", "3"],
     # {form}: a settings file of the default settings, beside the out folder.
     "from": [*TINY, "--from", "{form}", "--fix", "base_unit=1", "--fix", "nb_hits_5DS_OV=3"],
-    # Trials long enough to be stopped in the middle of one.
-    "long": ["--sessions", "30000", "--holdout", "600", "--trials", "5", "--threads", "1", "--progress", "never"],
+    # Trials long enough to be stopped in the middle of one: both objectives play every
+    # trial in full.
+    "long": ["--sessions", "100000", "--holdout", "600", "--trials", "5", "--objective", "both", "--threads", "1",
+             "--progress", "never"],
+    "rungs": [*RUNGS, "--threads", "2"],
+    "crowd": [*RUNGS, "--threads", "3", "--workers", "3"],
+    # The command that every machine of a cluster runs on one database (--storage added),
+    # its trials long enough to catch a machine in one: rungs of 1,000 to 30,000.
+    "cluster": ["--sessions", "30000", "--holdout", "600", "--trials", "24", "--climb", "60", "--threads", "1",
+                "--progress", "never"],
 }
 
 
@@ -58,5 +72,38 @@ def start(out: pathlib.Path, name: str, *extra: str) -> subprocess.Popen:
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
+def trials_of(out: pathlib.Path) -> list[dict]:
+    """The rows of the search's trials.csv."""
+    with open(out / "trials.csv", newline="") as file:
+        return list(csv.DictReader(file))
+
+
+def by_key(out: pathlib.Path) -> dict[str, dict]:
+    """The figures and settings of each key's trial that counts (trials.csv), without the
+    trial numbers (which depend on the order in which workers queue)."""
+    rows = {}
+    for row in trials_of(out):
+        if row["key"] and row["key"] not in rows and (row["state"] != "FAIL" or row["error"]):
+            rows[row["key"]] = {k: v for k, v in row.items() if k != "number"}
+    return rows
+
+
+def climb_of(r: dict) -> dict:
+    """A search's climb, its paths and pick by their settings rather than trial numbers."""
+    c = r["climb"]
+    return {"moves": [[(m["param"], m["value"], m["gain"], m["ci95"], m["confirm_gain"]) for m in p["moves"]]
+                      for p in c["paths"]],
+            "ended": [p["ended"] for p in c["paths"]], "steps": c["steps"], "trials": c["trials"],
+            "pick": r["best"]["settings"], "holdout": r["best"]["holdout"]}
+
+
 def settings_files(out: pathlib.Path) -> list[pathlib.Path]:
     return [out / "best.json", *sorted((out / "front").glob("*.json"))]
+
+
+def wait_for(predicate, what: str = "the search", seconds: float = 120.0) -> None:
+    """Waits until `predicate()` holds, looking every 10 ms; fails after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not predicate():
+        assert time.monotonic() < deadline, f"timed out waiting for {what}"
+        time.sleep(0.01)

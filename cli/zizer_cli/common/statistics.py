@@ -19,9 +19,10 @@ def confidence_interval(percentage: float, runs: int) -> tuple[float, float]:
             min(100.0, 100 * (centre + spread) / denominator))
 
 
-def mean_interval(mean: float, standard_error: float) -> list[float]:
-    """The 95% normal interval of a mean with its standard error."""
-    half = Z_95 * standard_error
+def mean_interval(mean: float, standard_error: float, z: float = Z_95) -> list[float]:
+    """The 95% normal interval of a mean with its standard error (or, with `z`, the
+    interval of that many standard errors either side)."""
+    half = z * standard_error
     return [mean - half, mean + half]
 
 
@@ -34,8 +35,9 @@ def median_ranks(count: int) -> tuple[int, int]:
     return max(1, math.floor(count / 2 - half)), min(count, math.ceil(1 + count / 2 + half))
 
 
-def paired_difference(a: list, b: list) -> tuple[float, list[float]]:
-    """The mean of a - b over paired sessions, with its 95% interval."""
+def paired_difference(a: list, b: list, z: float = Z_95) -> tuple[float, list[float]]:
+    """The mean of a - b over paired sessions (as many as the shorter has), with its 95%
+    interval (or that of `z` standard errors)."""
     d = [x - y for x, y in zip(a, b)]
     mean = sum(d) / len(d)
-    return mean, mean_interval(mean, math.sqrt(sum((x - mean) ** 2 for x in d) / max(1, len(d) - 1) / len(d)))
+    return mean, mean_interval(mean, math.sqrt(sum((x - mean) ** 2 for x in d) / max(1, len(d) - 1) / len(d)), z)

@@ -1,5 +1,5 @@
-"""`zizer search` at work: the study opened and its trials queued, the workers run until
-the trials are played (Ctrl+C: after the running trials, or at once when pressed again),
+"""`zizer search` at work: the study opened, the workers run until the exploration and
+the climb are played (Ctrl+C: after the running trials, or at once when pressed again),
 then the results measured on the holdout and reported."""
 
 import argparse
@@ -23,31 +23,32 @@ def run_search(args: argparse.Namespace) -> int:
 
 def search_and_report(args: argparse.Namespace) -> int:
     from zizer_cli.search import plot, results, workers
-    from zizer_cli.search.storage import StorageError, finished
+    from zizer_cli.search.storage import StorageError, shown
 
     try:
         search = Search(args)
         study = search.open()
-        workers.queue_trials(search, study)
     except (SpaceError, StorageError, SettingsError, ValueError) as error:
         raise CommandError(error) from None
     args = search.args
     watch = workers.Watch(search, study, wanted(args.progress))
+    if watch.total > args.trials:
+        print(f"zizer search: the study in {shown(search.url)} holds {watch.total:,} exploration trials, more than "
+              f"--trials {args.trials:,}: the search goes on with all of them", file=sys.stderr)
     stop = workers.Stop()
     try:
         workers.run_workers(search, study, stop, watch)
     except KeyboardInterrupt:
-        stop.asked = True
+        stop.asked = "at once"
     finally:
         stop.restore()
         watch.close()
-    done = len(finished(study))
-    if stop.asked or done < args.trials:
-        why = "stopped" if stop.asked else "ended"
-        print(f"zizer search: {why} with {done:,} of {args.trials:,} trials finished, kept in "
-              f"{search.url}; the same command continues the search", file=sys.stderr)
-        if stop.asked or not done:
-            return 130 if stop.asked else 1
+    tally = results.Tally(search, study)
+    if stop.asked or not tally.done():  # stopped, or every worker ended before the search did
+        how = "stopped at once" if stop.asked == "at once" else "stopped" if stop.asked else "ended"
+        print(f"{chr(10) if stop.asked == 'at once' else ''}zizer search: {how} with {tally.text()}, kept in "
+              f"{shown(search.url)}; the same command continues the search", file=sys.stderr)
+        return 130 if stop.asked else 1
     result = results.measure(search, study)
     if args.plot:
         plot.plot(search, study, result, args.plot)

@@ -25,6 +25,7 @@ in the form's order.
 
 import argparse
 import dataclasses
+import functools
 import hashlib
 import itertools
 import json
@@ -80,8 +81,16 @@ class Choice:
             return (str(trial.suggest_int(self.param, self.low, self.high) if self.sampled else self.low),)
         if not self.sampled:
             return self.values[0]
-        keys = [self.key(v) for v in self.values]
-        return self.values[keys.index(trial.suggest_categorical(self.param, keys))]
+        return self.by_key[trial.suggest_categorical(self.param, self.keys())]
+
+    @functools.cached_property
+    def by_key(self) -> dict:
+        """A menu's values by their parameter value."""
+        return {self.key(v): v for v in self.values}
+
+    def keys(self) -> list:
+        """Every value of the parameter, as Optuna stores it, in the space's order."""
+        return list(range(self.low, self.high + 1)) if self.number else list(self.by_key)
 
     def describe(self):
         return [self.param, [f.name for f in self.fields], list(self.when),
@@ -254,3 +263,21 @@ class Space:
     @property
     def sampled(self) -> list[Choice]:
         return [c for c in [*self.choices, self.base_unit] if c.sampled]
+
+    def settings_of(self, params: dict) -> tuple[dict, object]:
+        """The settings (the settings file's mapping) and the base unit of parameters (each
+        a value of the space: `sample`'s own)."""
+        return self.sample(Given(params))
+
+
+class Given:
+    """A stand-in trial whose parameters are given."""
+
+    def __init__(self, params: dict):
+        self.params = params
+
+    def suggest_int(self, name: str, low: int, high: int) -> int:
+        return self.params[name]
+
+    def suggest_categorical(self, name: str, choices):
+        return self.params[name]
