@@ -31,6 +31,15 @@ def study_of(out):
     return optuna.load_study(study_name=STUDY, storage=JournalStorage(JournalFileBackend(str(out / "journal.log"))))
 
 
+def has_study(out) -> bool:
+    """Whether the search in `out` has made its study (its journal can exist a moment
+    before it holds one)."""
+    try:
+        return (out / "journal.log").exists() and study_of(out) is not None
+    except KeyError:
+        return False
+
+
 def explored(out) -> list[dict]:
     return [row for row in trials_of(out) if row["kind"] == "exploration" and row["state"] != "FAIL"]
 
@@ -291,7 +300,7 @@ def complete_trials(out) -> dict[int, tuple]:
 
 def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the_total(tmp_path):
     process = start(tmp_path, "long")
-    wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 2
+    wait_for(lambda: has_study(tmp_path) and len(complete_trials(tmp_path)) >= 2
              and study_of(tmp_path).get_trials(states=(TrialState.RUNNING,)))
     process.kill()
     process.communicate()
@@ -316,7 +325,7 @@ def test_a_search_killed_in_a_trial_loses_no_finished_trial_and_continues_to_the
 
 def test_ctrl_c_stops_after_the_running_trials_and_says_how_to_continue(tmp_path):
     process = start(tmp_path, "long", "--progress", "always")
-    wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 2)
+    wait_for(lambda: has_study(tmp_path) and len(complete_trials(tmp_path)) >= 2)
     process.send_signal(signal.SIGINT)
     out, errors = process.communicate(timeout=120)
     assert process.returncode == 130 and out == ""
@@ -342,7 +351,7 @@ def test_three_workers_one_killed_in_a_trial_end_where_one_worker_ends(tmp_path)
     alone = searched(tmp_path / "alone", "rungs", "--json")
     crowd_out = tmp_path / "crowd"
     process = start(crowd_out, "crowd", "--json")
-    wait_for(lambda: (crowd_out / "journal.log").exists()
+    wait_for(lambda: has_study(crowd_out)
              and len(study_of(crowd_out).get_trials(states=(TrialState.RUNNING,))) == 3)  # each worker in a trial
     os.kill(worker_processes(process.pid)[0], signal.SIGKILL)
     out, errors = process.communicate(timeout=300)
@@ -389,7 +398,7 @@ def test_a_smaller_trials_than_the_study_holds_is_said_and_the_study_kept(tmp_pa
 def test_a_search_of_a_hundred_million_trials_starts_at_once_and_stops_at_once(tmp_path):
     began = time.monotonic()
     process = start(tmp_path, "default", "--trials", "100000000")
-    wait_for(lambda: (tmp_path / "journal.log").exists() and len(complete_trials(tmp_path)) >= 1, seconds=60)
+    wait_for(lambda: has_study(tmp_path) and len(complete_trials(tmp_path)) >= 1, seconds=60)
     process.send_signal(signal.SIGINT)
     out, errors = process.communicate(timeout=60)
     assert process.returncode == 130 and time.monotonic() - began < 60
@@ -401,7 +410,7 @@ def test_a_search_of_a_hundred_million_trials_starts_at_once_and_stops_at_once(t
 def test_a_second_ctrl_c_stops_at_once_in_one_line(tmp_path):
     longer = ["--sessions", "400000", "--trials", "1"]  # a trial of a few seconds
     process = start(tmp_path, "long", *longer)
-    wait_for(lambda: (tmp_path / "journal.log").exists()
+    wait_for(lambda: has_study(tmp_path)
              and study_of(tmp_path).get_trials(states=(TrialState.RUNNING,)))
     process.send_signal(signal.SIGINT)
     time.sleep(0.1)
@@ -446,7 +455,7 @@ def test_a_search_killed_in_its_climb_continues_it_to_the_same_end(tmp_path):
     alone = searched(tmp_path / "alone", "rungs", "--json")
     out = tmp_path / "killed"
     process = start(out, "rungs", "--threads", "1")
-    wait_for(lambda: (out / "journal.log").exists() and any(
+    wait_for(lambda: has_study(out) and any(
         "climb" in t.user_attrs for t in study_of(out).get_trials(states=(TrialState.RUNNING,))))
     process.kill()
     process.communicate()
