@@ -265,8 +265,9 @@ def test_a_worker_lost_as_it_takes_a_trial_leaves_it_to_be_failed_and_played_aga
     storage = optuna.storages.RDBStorage(url, heartbeat_interval=1, grace_period=1)
     study = optuna.load_study(study_name=STUDY, storage=storage)
     (running,) = study.get_trials(states=(TrialState.RUNNING,))
-    # Heard from as it was taken: the database fails it once the grace is over.
-    time.sleep(1.5)
+    # Heard from as it was taken: the database fails it once the grace is over (SQLite
+    # keeps the heartbeat's time to the second).
+    time.sleep(2.5)
     optuna.storages.fail_stale_trials(study)
     assert study.get_trials()[running.number].state == TrialState.FAIL
     storage.engine.dispose()
