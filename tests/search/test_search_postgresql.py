@@ -69,19 +69,25 @@ def heartbeats(url: str) -> dict:
 def kill_in_a_trial(process, study, url: str) -> int:
     """Kills the search `process` with SIGKILL in the middle of one of its trials that play
     sessions; returns that trial's number. The search is stopped (SIGSTOP) while such trials
-    run; its trial is the one of that moment still running HELD seconds later (longer than
-    a heartbeat's interval) without a heartbeat since. One stopped between two trials goes on
-    (SIGCONT) and is stopped again."""
+    run; its trial is the one of that moment still running without a heartbeat since, HELD
+    seconds later (longer than a heartbeat's interval) or, where another machine's beat is
+    late, later still, within the grace after which the others would fail it. One stopped
+    between two trials goes on (SIGCONT) and is stopped again."""
     deadline = time.monotonic() + WAIT
     while True:
         wait_for(lambda: process.poll() is not None or running(study), "a trial that plays", WAIT)
         assert process.poll() is None, "the search ended before it was caught in a trial"
         os.kill(process.pid, signal.SIGSTOP)
-        caught, beats = running(study), heartbeats(url)
-        time.sleep(HELD)
-        ids = {t.number: t._trial_id for t in study.get_trials(deepcopy=False)}
-        still, beats_now = running(study), heartbeats(url)
-        caught = {n for n in caught & still if beats_now.get(ids[n]) == beats.get(ids[n])}
+        stopped, caught, beats = time.monotonic(), running(study), heartbeats(url)
+        pause = HELD
+        while caught:
+            time.sleep(pause)
+            pause = 0.5
+            ids = {t.number: t._trial_id for t in study.get_trials(deepcopy=False)}
+            still, beats_now = running(study), heartbeats(url)
+            caught = {n for n in caught & still if beats_now.get(ids[n]) == beats.get(ids[n])}
+            if len(caught) == 1 or time.monotonic() - stopped > storage.GRACE - 2:
+                break
         if len(caught) == 1:
             process.kill()
             process.wait()
@@ -90,23 +96,35 @@ def kill_in_a_trial(process, study, url: str) -> int:
         assert time.monotonic() < deadline, "the search was never caught in a trial"
 
 
+@contextlib.contextmanager
+def machines_of(outs: list, url: str):
+    """The same search started on each of `outs` with the study in `url`; those still
+    running at the end are killed, and their pipes closed."""
+    machines = [start(out, "cluster", "--storage", url, "--json") for out in outs]
+    try:
+        yield machines
+    finally:
+        for machine in machines:
+            if machine.poll() is None:
+                machine.kill()
+            machine.communicate()
+
+
 def test_three_machines_on_one_database_share_its_trials_and_end_where_one_ends_alone(
         postgresql_database, tmp_path):
     url = postgresql_database
     outs = [tmp_path / f"machine-{i}" for i in range(MACHINES)]
-    machines = [start(out, "cluster", "--storage", url, "--json") for out in outs]
-    killed = machines[0]
-    wait_for(lambda: study_exists(url), "the study", WAIT)
-    with study_at(url) as study:
-        trial = kill_in_a_trial(killed, study, url)
-    assert killed.returncode == -signal.SIGKILL
-    killed.communicate()
-
-    results = []
-    for machine in machines[1:]:
-        out, errors = machine.communicate(timeout=WAIT)
-        assert (machine.returncode, errors) == (0, ""), errors
-        results.append(json.loads(out))
+    with machines_of(outs, url) as machines:
+        killed = machines[0]
+        wait_for(lambda: study_exists(url), "the study", WAIT)
+        with study_at(url) as study:
+            trial = kill_in_a_trial(killed, study, url)
+        assert killed.returncode == -signal.SIGKILL
+        results = []
+        for machine in machines[1:]:
+            out, errors = machine.communicate(timeout=WAIT)
+            assert (machine.returncode, errors) == (0, ""), errors
+            results.append(json.loads(out))
     alone = searched(tmp_path / "alone", "cluster", "--json")
 
     with study_at(url) as study:
