@@ -106,21 +106,26 @@ SEEDS_PAST = ("--seed {seed} with {option} {count} would play table seeds past 2
 HUGE = "99999999999999999999999"
 UNCHANGED = "neither file was changed"
 
+# Settings that the form refuses, refused alike by every command that plays a settings file
+FORM_REFUSED = [
+    (["--settings", "{settings:empty-object}"], 1,
+     "the settings file '{settings:empty-object}' leaves color_bet_container_OV empty; the form offers "
+     "'Zizer By Ovellio Red', 'Zizer By Ovellio Black'", True),
+    (["--settings", "{settings:progression-1}"], 1,
+     "the settings file '{settings:progression-1}' holds \"1\" in 9s_prog_1_OV; the form takes a whole "
+     "number of at least 2 (below 2**53)", True),
+    (["--settings", "{settings:wild-mode}"], 1,
+     "the settings file '{settings:wild-mode}' holds \"Wild\" in 9s_option_menu_mode_OV; the form offers "
+     "'Conservative', 'Agressive'", True),
+]
+
 # (argv, status, the line after "zizer COMMAND: ", refused before any work)
 CASES = {
     "session": [
         (["--miss-rate", "1"], 1, MISS_RATE_1, True),
         (["--settings", "{settings:null}"], 1, NOT_OBJECT % ("null", "null"), True),
         (["--settings", "{settings:list}"], 1, NOT_OBJECT % ("list", "a list"), True),
-        (["--settings", "{settings:empty-object}"], 1,
-         "the settings file '{settings:empty-object}' leaves color_bet_container_OV empty; the form offers "
-         "'Zizer By Ovellio Red', 'Zizer By Ovellio Black'", True),
-        (["--settings", "{settings:progression-1}"], 1,
-         "the settings file '{settings:progression-1}' holds \"1\" in 9s_prog_1_OV; the form takes a whole "
-         "number of at least 2 (below 2**53)", True),
-        (["--settings", "{settings:wild-mode}"], 1,
-         "the settings file '{settings:wild-mode}' holds \"Wild\" in 9s_option_menu_mode_OV; the form offers "
-         "'Conservative', 'Agressive'", True),
+        *FORM_REFUSED,
         (["--settings", "{settings:purple}"], 1,
          "the settings file '{settings:purple}' holds \"Purple\" in color_bet_container_OV; the form offers "
          "'Zizer By Ovellio Red', 'Zizer By Ovellio Black'", True),
@@ -182,9 +187,7 @@ CASES = {
         (["--miss-rate", "1", "--sessions", "100"], 1, MISS_RATE_1, True),
         (["--settings", "{settings:list}"], 1, NOT_OBJECT % ("list", "a list"), True),
         (["--settings", "{settings:null}"], 1, NOT_OBJECT % ("null", "null"), True),
-        (["--settings", "{settings:empty-object}"], 1,
-         "the settings file '{settings:empty-object}' leaves color_bet_container_OV empty; the form offers "
-         "'Zizer By Ovellio Red', 'Zizer By Ovellio Black'", True),
+        *FORM_REFUSED,
         (["--settings", "{settings:far-out}"], 1,
          "the settings file '{settings:far-out}' holds \"99999999999999999999\" in 5DS_prog_4_OV; the form takes "
          "a whole number of at least 2 (below 2**53)", True),
@@ -194,12 +197,6 @@ CASES = {
         (["--settings", "{settings:hits-negative}"], 1,
          "the settings file '{settings:hits-negative}' holds -2 in nb_hits_9s_OV; the form takes a whole number "
          "of at least 1 (below 2**53)", True),
-        (["--settings", "{settings:progression-1}"], 1,
-         "the settings file '{settings:progression-1}' holds \"1\" in 9s_prog_1_OV; the form takes a whole "
-         "number of at least 2 (below 2**53)", True),
-        (["--settings", "{settings:wild-mode}"], 1,
-         "the settings file '{settings:wild-mode}' holds \"Wild\" in 9s_option_menu_mode_OV; the form offers "
-         "'Conservative', 'Agressive'", True),
         (["--settings", "{settings:latin-1}"], 1,
          "the settings file '{settings:latin-1}' is not text (invalid start byte at byte 0)", True),
         (["--base-unit", "0"], 1, "argument --base-unit: must be above 0, got '0'", True),
