@@ -27,13 +27,9 @@ def measure(args: argparse.Namespace) -> dict:
     result["ceiling"] = ceiling.figures(args.casino, context.table, args.balance, args.goal, args.max_loss)
     result["threads"] = context.threads
     result["seconds_per_spin"] = args.seconds_per_spin
-    result["options"] = {
-        "casino": args.casino, "table": context.table, "currency": args.currency,
-        "base_unit": args.base_unit, "balance": args.balance, "goal": args.goal,
-        "max_loss": args.max_loss, "seed": args.seed, "sessions": args.sessions,
-        "placement": args.placement, "miss_rate": args.miss_rate, "late_rate": args.late_rate,
-        "spin_limit": args.spin_limit,
-        "settings": None if args.settings is None else str(args.settings)}
+    result["options"] = {**options.echoed_money(args, context.table), "sessions": args.sessions,
+                         **options.echoed_play(args),
+                         "settings": None if args.settings is None else str(args.settings)}
     if args.sweep or args.plot:
         result["sweep"] = context.sweep()
     if args.plot:

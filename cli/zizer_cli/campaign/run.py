@@ -84,14 +84,10 @@ def measure(args: argparse.Namespace) -> dict:
         above_floor = money.as_typed(money.exact(args.balance) - money.exact(result["floor"]))
         result["ceiling"] = ceiling.figures(args.casino, context.table, args.balance, args.target, above_floor)
     result["options"] = {
-        "casino": args.casino, "table": context.table, "currency": args.currency,
-        "base_unit": args.base_unit, "balance": args.balance, "goal": args.goal,
-        "max_loss": args.max_loss, "seed": args.seed, "campaigns": args.campaigns,
+        **options.echoed_money(args, context.table), "campaigns": args.campaigns,
         "sessions_per_campaign": args.sessions_per_campaign, "floor": args.floor,
-        "target": args.target, "stop_loss": args.stop_loss, "ruin": args.ruin,
-        "placement": args.placement, "miss_rate": args.miss_rate, "late_rate": args.late_rate,
-        "spin_limit": args.spin_limit, "seconds_per_spin": args.seconds_per_spin,
-        "settings": None if args.settings is None else str(args.settings)}
+        "target": args.target, "stop_loss": args.stop_loss, "ruin": args.ruin, **options.echoed_play(args),
+        "seconds_per_spin": args.seconds_per_spin, "settings": None if args.settings is None else str(args.settings)}
     result["seeds"] = {"first": args.seed, "last": args.seed + args.campaigns * args.sessions_per_campaign - 1,
                        "scheme": "session k of campaign c (from 0) at the table seeded SEED + c K + k"}
     if args.ruin is not None:

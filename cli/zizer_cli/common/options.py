@@ -171,6 +171,18 @@ def print_report(args: argparse.Namespace, figures: dict | None, lines: list[str
     return 0
 
 
+def echoed_money(args: argparse.Namespace, table: str) -> dict:
+    """The table and money options as a command's JSON echoes them (`add_money_at_table`)."""
+    return {"casino": args.casino, "table": table, "currency": args.currency, "base_unit": args.base_unit,
+            "balance": args.balance, "goal": args.goal, "max_loss": args.max_loss, "seed": args.seed}
+
+
+def echoed_play(args: argparse.Namespace) -> dict:
+    """The options of the play as a command's JSON echoes them (`add_play`)."""
+    return {"placement": args.placement, "miss_rate": args.miss_rate, "late_rate": args.late_rate,
+            "spin_limit": args.spin_limit}
+
+
 def eligible(base_unit, balance, goal, max_loss) -> bool:
     """Whether the optimal-base-unit operation considers a candidate unit: not above the
     goal, the balance and the loss limit (tested in that order)."""

@@ -16,7 +16,7 @@ from optuna.trial import TrialState
 from zizer_cli import native
 from zizer_cli.backtest.figures import cents
 from zizer_cli.ceiling import figures as ceiling
-from zizer_cli.common import files
+from zizer_cli.common import files, options
 from zizer_cli.common.errors import CommandError
 from zizer_cli.common.settings import FORM
 from zizer_cli.common.statistics import paired_difference
@@ -246,12 +246,9 @@ def space_summary(space: Space) -> dict:
 
 def options_of(search: Search) -> dict:
     a = search.args
-    return {"casino": a.casino, "table": search.context.table, "currency": a.currency, "balance": a.balance,
-            "goal": a.goal, "max_loss": a.max_loss, "base_unit": a.base_unit, "seed": a.seed,
-            "sampler_seed": search.sampler_seed, "climb": a.climb, "starts": a.starts,
-            "sessions": a.sessions, "holdout": a.holdout, "trials": a.trials, "placement": a.placement,
-            "miss_rate": a.miss_rate, "late_rate": a.late_rate, "spin_limit": a.spin_limit,
-            "workers": a.workers}
+    return {**options.echoed_money(a, search.context.table), "sampler_seed": search.sampler_seed,
+            "climb": a.climb, "starts": a.starts, "sessions": a.sessions, "holdout": a.holdout, "trials": a.trials,
+            **options.echoed_play(a), "workers": a.workers}
 
 
 def replay(search: Search, path: pathlib.Path, base_unit) -> str:
